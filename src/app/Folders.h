@@ -1,0 +1,26 @@
+#pragma once
+// Where the product keeps its files on Linux. Data (settings, catalogue,
+// pegboards, languages) lives under the XDG data folder, documents (sources,
+// projects, colour tables) under the XDG documents folder, each in a
+// "Tessellora" sub-folder. TESSELLORA_HOME moves everything under one root.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/MosaicSession.h"
+#include "core/Result.h"
+
+namespace tessellora {
+
+// Environment look-up; tests pass their own.
+using EnvironmentReader = std::function<std::optional<std::string>(const std::string& name)>;
+std::optional<std::string> ProcessEnvironment(const std::string& name);
+
+SessionFolders ResolveFolders(const EnvironmentReader& env = ProcessEnvironment);
+
+// Creates the folders the product writes into (not the user's desktop,
+// pictures and documents folders).
+Status CreateFolders(const SessionFolders& folders);
+
+}  // namespace tessellora

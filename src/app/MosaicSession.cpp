@@ -1,0 +1,54 @@
+#include "app/MosaicSession.h"
+
+namespace tessellora {
+
+void MosaicSession::Reset() {
+  SessionFolders keep = std::move(folders);
+  *this = MosaicSession{};
+  folders = std::move(keep);
+}
+
+DatasetFiles DatasetFilesOf(const MosaicSession& session) {
+  DatasetFiles files;
+  files.DataFile = session.DataFile;
+  files.OldDataFile = session.OldDataFile;
+  files.TempFolder = session.folders.TempFolder;
+  files.Restoring = session.Restoring;
+  files.CatalogueVersion = session.CatalogueVersion;
+  return files;
+}
+
+ProjectTarget ProjectTargetOf(MosaicSession& session, MosaicSettings& settings) {
+  return ProjectTarget{settings,
+                       session.SourceFile,
+                       session.folders.BrickPictureFolder,
+                       session.MosaicWidth,
+                       session.MosaicHeight,
+                       session.SavedLayout,
+                       session.Layout};
+}
+
+DatasetWriteContext WriteContextOf(const MosaicSession& session, const MosaicSettings& settings) {
+  DatasetWriteContext context;
+  context.BrickPictureFolder = session.folders.BrickPictureFolder;
+  context.CatalogueVersion = session.CatalogueVersion;
+  context.settings = &settings;
+  context.SourceFile = session.SourceFile;
+  context.MosaicDone = session.MosaicDone;
+  context.layout = &session.Layout;
+  return context;
+}
+
+DatasetReadOutcome ReadSessionDataset(MosaicSession& session, ColourTable& table,
+                                      MosaicSettings& settings, const DatasetServices& services,
+                                      const DatasetHooks& hooks, const std::string& projectFile) {
+  DatasetFiles files = DatasetFilesOf(session);
+  files.ProjectFile = projectFile;
+  ProjectTarget target = ProjectTargetOf(session, settings);
+  DatasetReadOutcome outcome = ReadDataset(files, table, target, services, hooks);
+  session.DataFile = files.DataFile;
+  if (outcome.ok) session.MosaicDone = false;  // the colour indices of an old result are gone
+  return outcome;
+}
+
+}  // namespace tessellora

@@ -1,0 +1,88 @@
+#pragma once
+// The session: folders, current files, sizes, the session flags and the
+// result grids of the one mosaic being worked on.
+
+#include <string>
+
+#include "core/MosaicSettings.h"
+#include "tables/Dataset.h"
+#include "tables/LayoutGrid.h"
+
+namespace tessellora {
+
+struct SessionFolders {
+  std::string ProgramFolder;
+  std::string TempFolder;
+  std::string DataFolder;
+  std::string SourceFolder;
+  std::string ResultFolder;
+  std::string ProjectFolder;
+  std::string StandardsFolder;
+  std::string ColourTableFolder;
+  std::string BrickPictureFolder;
+  std::string DesktopFolder;
+  std::string PicturesFolder;
+  std::string DocumentsFolder;
+  std::string LanguageFolder;
+  std::string CatalogueFolder;
+  std::string PegboardFolder;
+  std::string AnimationFile;
+  std::string SettingsFile;
+};
+
+struct MosaicSession {
+  SessionFolders folders;
+
+  // Files and names.
+  std::string DataFile = "Emergency.xml";
+  std::string OldDataFile = "Emergency.xml";
+  std::string SourceFile;
+  std::string ProjectName = "MyProject";
+  std::string CurrencyCode = "EUR";
+  std::string LanguageName = "English";
+  std::string CatalogueVersion = "1.6.11.24";
+
+  // Sizes and geometry.
+  int MosaicWidth = 0;
+  int MosaicHeight = 0;
+  int StudPixels = 20;
+  double CellAspect = 1.0;
+  int SourceWidth = 0;
+  int SourceHeight = 0;
+  int SelX1 = 0, SelY1 = 0, SelX2 = 0, SelY2 = 0;
+  int NewTableColours = 2;
+  int NewTableShapes = 2;
+  int ColourGroupCount = 0;
+
+  // Session flags.
+  bool Creating = false;
+  bool NotCancelled = false;
+  bool MosaicDone = false;
+  bool Restoring = false;
+  bool FormsReady = false;
+  bool Activated = false;
+  bool SourcePrepared = false;
+
+  // Result grids.
+  MosaicGrid Grid;          // colour index per stud from matching
+  LayoutGrid Layout;        // placed bricks
+  LayoutGrid SavedLayout;   // layout read from a project
+
+  // Reset of the start-up sequence: defaults and all flags false. Folders
+  // are left as they are.
+  void Reset();
+};
+
+// What the dataset reader needs from the session, bound to its fields.
+DatasetFiles DatasetFilesOf(const MosaicSession& session);
+ProjectTarget ProjectTargetOf(MosaicSession& session, MosaicSettings& settings);
+DatasetWriteContext WriteContextOf(const MosaicSession& session, const MosaicSettings& settings);
+
+// Reads the session's table (or, while Restoring, projectFile) and stores the
+// file names the read settled on back into the session.
+DatasetReadOutcome ReadSessionDataset(MosaicSession& session, ColourTable& table,
+                                      MosaicSettings& settings, const DatasetServices& services,
+                                      const DatasetHooks& hooks = {},
+                                      const std::string& projectFile = "");
+
+}  // namespace tessellora

@@ -1,0 +1,140 @@
+#include "app/StartUp.h"
+
+#include "app/Folders.h"
+#include "core/Files.h"
+#include "core/IniFile.h"
+#include "lang/TextKeys.h"
+#include "tables/Dataset.h"
+
+namespace tessellora {
+
+void MarkStartCode(std::string& code, int position, char mark) {
+  if (position >= 1 && static_cast<size_t>(position) <= code.size())
+    code[static_cast<size_t>(position) - 1] = mark;
+}
+
+std::string FatalStartMessage(const LanguageTexts& texts, const std::string& code) {
+  // Texts that a broken language file left at their defaults fall back to
+  // the built-in English.
+  auto text = [&](int key) {
+    return texts.IsDefault(TextSection::Interactive, key)
+               ? LanguageTexts::BuiltinEnglish().Iact(key)
+               : texts.Iact(key);
+  };
+  return text(iact::FatalStart) + "\n" + text(iact::FatalContact) + "\nError code: " + code;
+}
+
+void ApplyDataFileFallback(MosaicSession& session) {
+  if (FileExists(session.DataFile)) return;
+  session.DataFile = session.OldDataFile;
+  if (!FileExists(session.DataFile))
+    session.DataFile = EmergencyTablePath(session.folders.TempFolder);
+}
+
+namespace {
+
+bool RunHook(const std::function<bool()>& hook) {
+  try {
+    return !hook || hook();
+  } catch (...) {
+    return false;
+  }
+}
+
+// The parts of the settings file the start-up needs before the table read:
+// the metric switch, the language and the table files.
+bool LoadStartSettings(ApplicationState& app) {
+  MosaicSession& s = app.session;
+  if (FileExists(s.folders.SettingsFile)) {
+    auto ini = IniFile::Load(s.folders.SettingsFile);
+    if (!ini) return false;
+    app.log.SetMetric(ini->ReadBool("Settings", "Metric", true));
+    s.LanguageName = ini->ReadString("Settings", "Language", "English");
+    s.OldDataFile = ini->ReadString("Directories", "OldDataFile", "Emergency.xml");
+    s.DataFile = ini->ReadString("Directories", "DataFile", "Emergency.xml");
+    s.CatalogueVersion = ini->ReadString("Settings", "Catalogue", s.CatalogueVersion);
+  }
+  ApplyDataFileFallback(s);
+  return true;
+}
+
+bool LoadLanguage(ApplicationState& app) {
+  const std::string file = JoinPath(app.session.folders.LanguageFolder, app.session.LanguageName + ".lan");
+  if (!FileExists(file)) {
+    app.texts = LanguageTexts::BuiltinEnglish();
+    return true;
+  }
+  auto texts = LanguageTexts::Load(file);
+  if (!texts) return false;
+  app.texts = std::move(*texts);
+  return true;
+}
+
+}  // namespace
+
+StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartUpHooks& hooks) {
+  StartUpResult result;
+  std::string& code = result.code;
+  MosaicSession& session = app.session;
+
+  // 1. Reset.
+  session.Reset();
+  app.table.Unity = 100;
+
+  // 2. Folders.
+  if (session.folders.DataFolder.empty()) session.folders = ResolveFolders();
+  // A folder that cannot be made shows up in the steps that need it.
+  (void)CreateFolders(session.folders);
+
+  // 3. The temporary folder and the emergency table in it.
+  if (!WriteEmergencySet(session.folders.TempFolder)) MarkStartCode(code, 1, 'D');
+
+  // 4. Visual styles.
+  if (!RunHook(hooks.PrepareStyles)) MarkStartCode(code, 2, '2');
+
+  // 5. Settings, then the language.
+  bool settingsOk = true;
+  try {
+    settingsOk = LoadStartSettings(app);
+    settingsOk = RunHook(hooks.LoadSettings) && settingsOk;
+    settingsOk = LoadLanguage(app) && settingsOk;
+  } catch (...) {
+    settingsOk = false;
+  }
+  if (!settingsOk) MarkStartCode(code, 3, 'C');
+
+  // 6. The colour table. A refused table is not a start-up failure: the
+  // validator has warned, and the previous table, or else the emergency
+  // table, is read instead so that the program never runs without colours.
+  try {
+    const DatasetServices services{prompter, app.log, app.texts};
+    DatasetReadOutcome outcome =
+        ReadSessionDataset(session, app.table, app.settings, services, hooks.dataset);
+    for (int fallback = 0; outcome.rejected && fallback < 2; ++fallback) {
+      if (fallback == 0) {
+        ApplyDataFileFallback(session);
+      } else {
+        session.DataFile = EmergencyTablePath(session.folders.TempFolder);
+      }
+      outcome = ReadSessionDataset(session, app.table, app.settings, services, hooks.dataset);
+    }
+    app.clipboard = outcome.EqualColours;
+    if (!outcome.ok && !outcome.rejected) MarkStartCode(code, 5, 'A');
+  } catch (...) {
+    MarkStartCode(code, 5, 'A');
+  }
+
+  // 7 to 9. Pages, extras, recent files and the source picture.
+  if (!RunHook(hooks.PreparePages)) MarkStartCode(code, 7, 'E');
+  if (!RunHook(hooks.PrepareExtras)) MarkStartCode(code, 9, 'F');
+  if (!RunHook(hooks.LoadSource)) MarkStartCode(code, 10, '4');
+
+  // 10. One fatal message for everything that failed.
+  if (!result.ok()) {
+    prompter.Inform(FatalStartMessage(app.texts, code));
+    result.terminate = code[6] == 'E';
+  }
+  return result;
+}
+
+}  // namespace tessellora

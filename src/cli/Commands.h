@@ -1,0 +1,16 @@
+#pragma once
+// The sub-commands of tessellora-cli. Each registers itself on the parser;
+// its handler returns the process exit status.
+
+#include <CLI/CLI.hpp>
+
+namespace tessellora::cli {
+
+// Set by a sub-command's callback; main returns it.
+struct ExitStatus {
+  int value = 0;
+};
+
+void AddTableCommands(CLI::App& app, ExitStatus& status);
+
+}  // namespace tessellora::cli

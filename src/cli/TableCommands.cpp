@@ -1,0 +1,208 @@
+// tessellora-cli table ...: look into colour tables and projects, write the
+// emergency table, and make new single-shape tables from a table's colours.
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/Folders.h"
+#include "app/MosaicSession.h"
+#include "cli/CliPrompter.h"
+#include "cli/Commands.h"
+#include "core/Files.h"
+#include "core/Logbook.h"
+#include "lang/LanguageTexts.h"
+#include "tables/Dataset.h"
+
+namespace tessellora::cli {
+
+namespace {
+
+std::string LibraryKindOf(const ColourTable& t) { return t.IsBeads ? "Beads" : t.LibraryName; }
+
+// Reads a table or project file the way Open project does, so that the
+// project part is read too. Problems of the validator come back as lines.
+struct LoadedFile {
+  bool ok = false;
+  std::vector<std::string> problems;
+  ColourTable table;
+  MosaicSession session;
+  MosaicSettings settings;
+};
+
+LoadedFile LoadFile(const std::string& path, CliPrompter& prompter, Logbook& log) {
+  LoadedFile loaded;
+  const LanguageTexts& texts = LanguageTexts::BuiltinEnglish();
+  if (!FileExists(path)) {
+    loaded.problems.push_back("File not found: " + path);
+    return loaded;
+  }
+  loaded.problems = DatasetProblems(path, texts);
+  if (!loaded.problems.empty()) return loaded;
+  loaded.session.folders = ResolveFolders();
+  loaded.session.DataFile = path;
+  loaded.session.OldDataFile = path;
+  loaded.session.Restoring = true;
+  const DatasetServices services{prompter, log, texts};
+  const DatasetReadOutcome outcome =
+      ReadSessionDataset(loaded.session, loaded.table, loaded.settings, services, {}, path);
+  loaded.ok = outcome.ok;
+  if (!outcome.ok) loaded.problems.push_back(texts.Iact(216));
+  return loaded;
+}
+
+int CountAnchors(const LayoutGrid& layout) {
+  int anchors = 0;
+  for (int y = 0; y < layout.Height(); ++y)
+    for (int x = 0; x < layout.Width(); ++x)
+      if (layout(x, y).across > 0 && layout(x, y).down > 0) ++anchors;
+  return anchors;
+}
+
+int TableInfo(const std::string& path, bool json) {
+  CliPrompter prompter(/*quiet=*/json);
+  Logbook log;
+  LoadedFile loaded = LoadFile(path, prompter, log);
+  if (!loaded.ok) {
+    if (json) {
+      std::cout << nlohmann::json{{"file", path}, {"ok", false}, {"problems", loaded.problems}}.dump(2)
+                << "\n";
+    } else {
+      for (const auto& line : loaded.problems) std::cerr << line << "\n";
+    }
+    return 1;
+  }
+  const ColourTable& t = loaded.table;
+  const bool project = loaded.session.MosaicWidth > 0;
+  if (json) {
+    nlohmann::json colours = nlohmann::json::array();
+    for (int c = 0; c < t.ColourCount; ++c) {
+      const auto i = static_cast<size_t>(c);
+      colours.push_back({{"index", c},
+                         {"number", t.ColourNumbers[i]},
+                         {"name", t.ColourNames[i]},
+                         {"rgb", {t.ColourRGB[i].red, t.ColourRGB[i].green, t.ColourRGB[i].blue}},
+                         {"active", t.Active[i] != 0}});
+    }
+    nlohmann::json shapes = nlohmann::json::array();
+    for (int b = 0; b < t.BrickCount; ++b) {
+      const auto i = static_cast<size_t>(b);
+      int available = 0;
+      for (int c = 0; c < t.ColourCount; ++c) available += t.BrickAvailable(b, c);
+      shapes.push_back({{"index", b},
+                        {"id", t.BrickIDs[i]},
+                        {"width", t.BrickSizes[i].width},
+                        {"height", t.BrickSizes[i].height},
+                        {"colours", available}});
+    }
+    nlohmann::json out{{"file", path},
+                       {"ok", true},
+                       {"library", LibraryKindOf(t)},
+                       {"unity", t.Unity},
+                       {"catalogue", t.TableCatalogue},
+                       {"bricklink", t.BricklinkTable},
+                       {"combo", t.ComboTable},
+                       {"colourCount", t.ColourCount},
+                       {"shapeCount", t.BrickCount},
+                       {"activeColours", t.ActiveCount()},
+                       {"colours", colours},
+                       {"shapes", shapes},
+                       {"messages", prompter.Messages()}};
+    if (project) {
+      out["project"] = {{"sourcefile", loaded.session.SourceFile},
+                        {"width", loaded.session.MosaicWidth},
+                        {"height", loaded.session.MosaicHeight},
+                        {"bricks", CountAnchors(loaded.session.SavedLayout)}};
+    }
+    std::cout << out.dump(2) << "\n";
+    return 0;
+  }
+  std::cout << "File:        " << path << "\n"
+            << "Library:     " << LibraryKindOf(t) << "\n"
+            << "Price unit:  1/" << t.Unity << "\n"
+            << "Catalogue:   " << t.TableCatalogue << (t.BricklinkTable ? " (BrickLink numbers)" : "")
+            << "\n"
+            << "Colours:     " << t.ColourCount << " (" << t.ActiveCount() << " active)\n"
+            << "Shapes:      " << t.BrickCount << "\n";
+  for (int c = 0; c < t.ColourCount; ++c) {
+    const auto i = static_cast<size_t>(c);
+    std::cout << "  colour " << c << ": " << t.ColourNumbers[i] << " " << t.ColourNames[i] << " ("
+              << t.ColourRGB[i].red << ", " << t.ColourRGB[i].green << ", " << t.ColourRGB[i].blue << ")"
+              << (t.Active[i] ? "" : " inactive") << "\n";
+  }
+  for (int b = 0; b < t.BrickCount; ++b) {
+    const auto i = static_cast<size_t>(b);
+    int available = 0;
+    for (int c = 0; c < t.ColourCount; ++c) available += t.BrickAvailable(b, c);
+    std::cout << "  shape " << b << ": " << t.BrickIDs[i] << " " << t.BrickSizes[i].width << " x "
+              << t.BrickSizes[i].height << " in " << available << " colours\n";
+  }
+  if (project) {
+    std::cout << "Project:     " << loaded.session.MosaicWidth << " x " << loaded.session.MosaicHeight
+              << " studs, " << CountAnchors(loaded.session.SavedLayout) << " bricks, source "
+              << loaded.session.SourceFile << "\n";
+  }
+  return 0;
+}
+
+int TableEmergency(const std::string& out) {
+  if (auto status = WriteFileAtomically(out, EmergencyTableText()); !status) {
+    std::cerr << "error: " << status.error() << "\n";
+    return 1;
+  }
+  std::cout << "Wrote the emergency table to " << out << "\n";
+  return 0;
+}
+
+int TablePreset(const std::string& kind, const std::string& from, const std::string& out) {
+  const DatasetPreset preset = kind == "duplo"       ? DatasetPreset::Duplo
+                               : kind == "ministeck" ? DatasetPreset::Ministeck
+                               : kind == "beads"     ? DatasetPreset::Beads
+                                                     : DatasetPreset::Lego;
+  CliPrompter prompter;
+  Logbook log;
+  LoadedFile loaded = LoadFile(from, prompter, log);
+  if (!loaded.ok) {
+    for (const auto& line : loaded.problems) std::cerr << line << "\n";
+    return 1;
+  }
+  const DatasetWriteContext context = WriteContextOf(loaded.session, loaded.settings);
+  if (auto status = WriteFileAtomically(out, PresetTableText(loaded.table, preset, context)); !status) {
+    log.LogMessage("Error E029");
+    std::cerr << "error: " << status.error() << "\n";
+    return 1;
+  }
+  std::cout << "Wrote a " << kind << " table of " << loaded.table.ColourCount << " colours to " << out << "\n";
+  return 0;
+}
+
+}  // namespace
+
+void AddTableCommands(CLI::App& app, ExitStatus& status) {
+  CLI::App* table = app.add_subcommand("table", "Colour tables: inspect, emergency table, presets");
+  table->require_subcommand(1);
+
+  auto* info = table->add_subcommand("info", "Summarise a colour table or project file");
+  static std::string infoFile;
+  static bool infoJson = false;
+  info->add_option("FILE", infoFile, "Colour table or project (.xml)")->required();
+  info->add_flag("--json", infoJson, "Print the summary as JSON");
+  info->callback([&status] { status.value = TableInfo(infoFile, infoJson); });
+
+  auto* emergency = table->add_subcommand("emergency", "Write the built-in emergency colour table");
+  static std::string emergencyOut;
+  emergency->add_option("OUT", emergencyOut, "File to write")->required();
+  emergency->callback([&status] { status.value = TableEmergency(emergencyOut); });
+
+  auto* preset = table->add_subcommand("preset", "Make a single-shape table from a table's colours");
+  static std::string presetKind;
+  static std::string presetFrom;
+  static std::string presetOut;
+  preset->add_option("KIND", presetKind, "lego, duplo, ministeck or beads")
+      ->required()
+      ->check(CLI::IsMember({"lego", "duplo", "ministeck", "beads"}));
+  preset->add_option("--from", presetFrom, "Table whose colours are used")->required();
+  preset->add_option("OUT", presetOut, "File to write")->required();
+  preset->callback([&status] { status.value = TablePreset(presetKind, presetFrom, presetOut); });
+}
+
+}  // namespace tessellora::cli

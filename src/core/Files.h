@@ -1,0 +1,26 @@
+#pragma once
+// File helpers. Files the user keeps are written to a temporary file beside
+// the target and renamed over it, so a failed save never leaves half a file.
+
+#include <string>
+
+#include "core/Result.h"
+
+namespace tessellora {
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Creates the folder and its parents; fine when it exists already.
+Status EnsureDirectory(const std::string& path);
+Result<std::string> ReadTextFile(const std::string& path);
+// Writes the content to "<path>.tmp-XXXXXX" beside the target, flushes it to
+// disk and renames it over the target. On failure the old file is untouched.
+Status WriteFileAtomically(const std::string& path, const std::string& content);
+
+// Path pieces, for '/' separated paths.
+std::string JoinPath(const std::string& folder, const std::string& name);
+std::string FileNameOf(const std::string& path);          // "a/b/c.xml" -> "c.xml"
+std::string FileStemOf(const std::string& path);          // "a/b/c.xml" -> "c"
+std::string FolderOf(const std::string& path);            // "a/b/c.xml" -> "a/b"
+
+}  // namespace tessellora

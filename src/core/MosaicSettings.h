@@ -1,0 +1,77 @@
+#pragma once
+// Every setting the engine reads, as plain values. The windows mirror these
+// in their controls and the CLI in its options; the engine never reads a
+// control. Defaults are those of a first start without a settings file.
+
+#include <string>
+
+namespace tessellora {
+
+struct MosaicSettings {
+  // Size and intake.
+  double Width = 96;            // mosaic width in studs (8..1296)
+  double Height = 84;           // mosaic height in studs (8..1296)
+  bool AutoCrop = true;         // "Automatic crop according to size"
+  bool AutoVerSize = true;      // automatic vertical size
+  bool ApplyPlateSize = false;  // baseplate " Apply"
+  int BasePlate = 0;            // baseplate size index
+  bool Rotate = false;          // rotate the source picture
+
+  // Source preparation.
+  int RedWeight = 0;  // -10..10
+  int GreenWeight = 0;
+  int BlueWeight = 0;
+  int Contrast = 0;    // -20..20
+  int Saturation = 0;  // -20..20
+  bool ApplyFilter = false;
+  int FilterTransparency = 50;  // photo filter transparency, 0..100
+  int FilterEffect = 17;        // photo filter blend mode index
+  int FilterColor = 0;          // 24-bit colour 0x00BBGGRR
+
+  // Resampling and matching.
+  int ResizeMethod = 0;  // 0 smooth, 1 sharp, 2 balanced, 3 smart
+  int ColourMode = 0;    // 0..7
+  double DitherMix = 100;
+  bool UseHue = false;
+  bool UseCartoon = false;
+  int CartoonColours = 8;
+
+  // Colour limiting.
+  bool SetLimit = false;  // "Limit to # of colours"
+  int MaxColours = 70;    // colour limit N
+  bool Iterate = false;   // "Iteration speed to target"
+  int IterationSpeed = 5; // 1..10
+  int UseLimit = 0;       // minimum pieces per colour, absolute
+  double LimitPercent = 0;
+  int MatchAccuracy = 80;
+
+  // Layout.
+  bool Sideways = false;  // "Bricked like a wall"
+  bool Use1x1 = false;    // Ministeck: minimise 1x1
+  bool UseLShape = true;  // Ministeck: use L-shapes
+  bool OptimizeMini = true;
+  bool UseArtkal = false;
+  bool UseHama = false;
+  bool UsePerler = false;
+  bool UseNabbi = false;
+
+  // Rendering.
+  bool Show3D = true;
+  double BrickDepth = 5;
+  double SizeMultiplier = 20;  // pixels per stud
+  double ShadeDepth = 4;
+  int Display = 0;  // 0 as brick, 1 as tube, 2 as pearl
+  bool ShowOrigBead = false;
+
+  // Photo mosaic.
+  bool ApplyMosaic = false;
+  bool UsePictures = false;
+
+  // Automatic save.
+  bool AutomaticSave = true;
+  bool SaveAsBMP = false;
+  bool SaveAsJPG = false;
+  bool SaveAsPNG = true;
+};
+
+}  // namespace tessellora

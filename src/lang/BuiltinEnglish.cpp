@@ -1,0 +1,68 @@
+// The English texts built into the program. They are written out as
+// English.lan when no language file exists, and stand in for any language
+// file that cannot be read.
+
+#include "lang/LanguageTexts.h"
+
+namespace tessellora {
+
+namespace {
+
+struct BuiltinText {
+  TextSection section;
+  int key;
+  const char* text;
+};
+
+constexpr BuiltinText kEnglish[] = {
+    {TextSection::Interactive, 38, "Name of the new project"},
+    {TextSection::Interactive, 43, "Double bricks detected ("},
+    {TextSection::Interactive, 56, "This may take a minute or more"},
+    {TextSection::Interactive, 69, "The following colours are equal"},
+    {TextSection::Interactive, 76, "There is a high risk of wrongly selected colours."},
+    {TextSection::Interactive, 79, "). Please replace or remove these bricks."},
+    {TextSection::Interactive, 81, "Tessellora will not distinguish between these double bricks sizes."},
+    {TextSection::Interactive, 83, "Project name"},
+    {TextSection::Interactive, 84, "Project file"},
+    {TextSection::Interactive, 90, "already exists."},
+    {TextSection::Interactive, 125, "Do you want to replace this file?"},
+    {TextSection::Interactive, 183,
+     "Fatal error: the application could not start due to errors (missing files or data)."},
+    {TextSection::Interactive, 184,
+     "Please reinstall Tessellora, or send the error code below to its makers."},
+    {TextSection::Interactive, 201, "Table cannot be read. Errors were detected "},
+    {TextSection::Interactive, 202, "No valid dataset was found"},
+    {TextSection::Interactive, 203, "No valid brick data was found"},
+    {TextSection::Interactive, 204, "No bricks are associated with a colour set"},
+    {TextSection::Interactive, 205, "Colour data is not valid for a colour"},
+    {TextSection::Interactive, 206, "Brick data is missing for set"},
+    {TextSection::Interactive, 207, "Brick data is not valid for brick"},
+    {TextSection::Interactive, 208, "Settings data is missing"},
+    {TextSection::Interactive, 209, "Mosaic blue print data is missing"},
+    {TextSection::Interactive, 210, "ERROR: failed to read the data file"},
+    {TextSection::Interactive, 211, "The following files:"},
+    {TextSection::Interactive, 212, "were not found in the input file data."},
+    {TextSection::Interactive, 213, "These files will be excluded from the library."},
+    {TextSection::Interactive, 214, "The project source file could not be found."},
+    {TextSection::Interactive, 215, "The current source picture will be used instead."},
+    {TextSection::Interactive, 216, "Error in reading project file. Please repair the file and try again."},
+    {TextSection::Interactive, 217, "The colour table has an outdated \xE2\x80\x9C" "Bricklink\xE2\x80\x9D Database signature"},
+    {TextSection::Interactive, 218, "The pricing and availability data may be incorrect."},
+    {TextSection::Interactive, 219, "Do you wish to replace the old values with the current database values?"},
+    {TextSection::Interactive, 220, "The table is too large to be read"},
+};
+
+LanguageTexts MakeBuiltinEnglish() {
+  LanguageTexts texts;
+  for (const auto& entry : kEnglish) texts.Set(entry.section, entry.key, entry.text);
+  return texts;
+}
+
+}  // namespace
+
+const LanguageTexts& LanguageTexts::BuiltinEnglish() {
+  static const LanguageTexts english = MakeBuiltinEnglish();
+  return english;
+}
+
+}  // namespace tessellora

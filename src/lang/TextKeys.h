@@ -1,0 +1,44 @@
+#pragma once
+// Key numbers of the texts the logic quotes. Keys up to 200 of [interactive]
+// are the product's own numbering; keys from 201 are ours for texts that have
+// no number of their own.
+
+namespace tessellora::iact {
+
+constexpr int NameOfNewProject = 38;       // "Name of the new project"
+constexpr int DoubleBricksDetected = 43;   // "Double bricks detected ("
+constexpr int TakesAMinute = 56;           // "This may take a minute or more"
+constexpr int ColoursAreEqual = 69;        // "The following colours are equal"
+constexpr int HighRiskWrongColours = 76;   // "There is a high risk of wrongly selected colours."
+constexpr int ReplaceOrRemoveBricks = 79;  // "). Please replace or remove these bricks."
+constexpr int NoDistinctionDoubles = 81;   // "Tessellora will not distinguish between ..."
+constexpr int ProjectName = 83;            // "Project name"
+constexpr int ProjectFile = 84;            // "Project file"
+constexpr int AlreadyExists = 90;          // "already exists."
+constexpr int ReplaceThisFile = 125;       // "Do you want to replace this file?"
+constexpr int FatalStart = 183;            // "Fatal error: the application could not start ..."
+constexpr int FatalContact = 184;          // what to do about a fatal start
+
+// Validator and reader of the dataset files.
+constexpr int TableCannotBeRead = 201;       // "Table cannot be read. Errors were detected "
+constexpr int NoValidDataset = 202;          // "No valid dataset was found"
+constexpr int NoValidBrickData = 203;        // "No valid brick data was found"
+constexpr int NoBricksForColourSet = 204;    // "No bricks are associated with a colour set"
+constexpr int ColourDataNotValid = 205;      // "Colour data is not valid for a colour"
+constexpr int BrickDataMissing = 206;        // "Brick data is missing for set"
+constexpr int BrickDataNotValid = 207;       // "Brick data is not valid for brick"
+constexpr int SettingsDataMissing = 208;     // "Settings data is missing"
+constexpr int BluePrintDataMissing = 209;    // "Mosaic blue print data is missing"
+constexpr int FailedToReadDataFile = 210;    // "ERROR: failed to read the data file"
+constexpr int FollowingFiles = 211;          // "The following files:"
+constexpr int FilesNotFound = 212;           // "were not found in the input file data."
+constexpr int FilesExcluded = 213;           // "These files will be excluded from the library."
+constexpr int SourceNotFound = 214;          // "The project source file could not be found."
+constexpr int CurrentSourceUsed = 215;       // "The current source picture will be used instead."
+constexpr int ErrorReadingProject = 216;     // "Error in reading project file. ..."
+constexpr int OutdatedSignature = 217;       // "The colour table has an outdated ..."
+constexpr int PricingMayBeWrong = 218;       // "The pricing and availability data may be incorrect."
+constexpr int ReplaceOldValues = 219;        // "Do you wish to replace the old values ..."
+constexpr int TableTooLarge = 220;           // "The table is too large"
+
+}  // namespace tessellora::iact

@@ -1,0 +1,147 @@
+#include "tables/ColourTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Numbers.h"
+#include "core/Prompter.h"
+#include "lang/LanguageTexts.h"
+#include "lang/TextKeys.h"
+
+namespace tessellora {
+
+namespace {
+uint32_t PictureKey(int c, int w, int h) {
+  return (static_cast<uint32_t>(c) << 12) | (static_cast<uint32_t>(w & 63) << 6) |
+         static_cast<uint32_t>(h & 63);
+}
+}  // namespace
+
+const std::string& ColourTable::PictureFile(int c, int w, int h) const {
+  static const std::string none;
+  if (c < 0 || w < 0 || h < 0 || w >= kMaxShapeSide || h >= kMaxShapeSide) return none;
+  const auto it = pictureFiles_.find(PictureKey(c, w, h));
+  return it == pictureFiles_.end() ? none : it->second;
+}
+
+void ColourTable::SetPictureFile(int c, int w, int h, std::string file) {
+  // Sides of 64 or more cannot carry a picture.
+  if (c < 0 || w < 0 || h < 0 || w >= kMaxShapeSide || h >= kMaxShapeSide) return;
+  pictureFiles_[PictureKey(c, w, h)] = std::move(file);
+}
+
+void ColourTable::Allocate(int colours, int shapes) {
+  const auto nc = static_cast<size_t>(colours);
+  const auto nb = static_cast<size_t>(shapes);
+  ColourCount = colours;
+  BrickCount = shapes;
+  ColourNumbers.assign(nc, 0);
+  ColourNames.assign(nc + 1, "");
+  ColourRGB.assign(nc, Rgb{});
+  ColourValues.assign(nc, 0);
+  ColourKept.assign(nc, 0);
+  Active.assign(nc, 1);
+  ColourShades.assign(nc, ColourShade{});
+  ColourUsed.assign(nc, 0);
+  BrickIDs.assign(nb, "");
+  BrickSizes.assign(nb, BrickSize{});
+  BrickKept.assign(nb, 0);
+  BrickShapeUsed.assign(nb, 0);
+  BrickAvailable.Resize(shapes, colours);
+  BrickCost.Resize(shapes, colours);
+  BrickAmount.Resize(shapes, colours);
+  BrickCostText.Resize(shapes, colours);
+  BrickAmountText.Resize(shapes, colours);
+  BrickUsed.Resize(shapes, colours);
+  BrickExcluded.Resize(shapes, colours);
+  pictureFiles_.clear();
+}
+
+int ColourTable::ActiveCount() const {
+  return static_cast<int>(std::count(Active.begin(), Active.end(), uint8_t{1}));
+}
+
+void ClearColourTable(ColourTable& table) { table.Allocate(0, 0); }
+
+void BuildEditTexts(ColourTable& table) {
+  for (int b = 0; b < table.BrickCount; ++b) {
+    for (int c = 0; c < table.ColourCount; ++c) {
+      const bool available = table.BrickAvailable(b, c) == 1;
+      table.BrickCostText(b, c) = available ? std::to_string(table.BrickCost(b, c)) : "";
+      table.BrickAmountText(b, c) = available ? std::to_string(table.BrickAmount(b, c)) : "";
+    }
+  }
+}
+
+void BuildShapeIndex(ColourTable& table) {
+  for (int b = 0; b < table.BrickCount; ++b) {
+    const BrickSize s = table.BrickSizes[static_cast<size_t>(b)];
+    const int lo = std::min(s.width, s.height);
+    const int hi = std::max(s.width, s.height);
+    if (lo < 0 || hi > kMaxShapeSide) continue;  // not representable
+    table.ShapeIndex[static_cast<size_t>(lo)][static_cast<size_t>(hi)] = b;
+  }
+}
+
+std::string CheckDoubleBricks(const ColourTable& table, Prompter& prompter,
+                              const LanguageTexts& texts) {
+  bool found = false;
+  BrickSize footprint;
+  for (int b1 = 0; b1 < table.BrickCount; ++b1) {
+    const BrickSize s1 = table.BrickSizes[static_cast<size_t>(b1)];
+    const std::string& id1 = table.BrickIDs[static_cast<size_t>(b1)];
+    for (int b2 = b1 + 1; b2 < table.BrickCount; ++b2) {
+      const BrickSize s2 = table.BrickSizes[static_cast<size_t>(b2)];
+      const std::string& id2 = table.BrickIDs[static_cast<size_t>(b2)];
+      if (std::min(s1.width, s1.height) == std::min(s2.width, s2.height) &&
+          std::max(s1.width, s1.height) == std::max(s2.width, s2.height) && id1 != "L-shape" &&
+          id2 != "L-shape" && id1 != id2) {
+        found = true;
+        footprint = s1;
+      }
+    }
+  }
+  if (!found) return "";
+  const std::string text = texts.Iact(iact::DoubleBricksDetected) + std::to_string(footprint.width) +
+                           "x" + std::to_string(footprint.height) +
+                           texts.Iact(iact::ReplaceOrRemoveBricks) + "\n" +
+                           texts.Iact(iact::NoDistinctionDoubles);
+  prompter.Warn(text);
+  return text;
+}
+
+std::string CheckEqualColours(const ColourTable& table, Prompter& prompter,
+                              const LanguageTexts& texts) {
+  std::string list;
+  for (int c1 = 0; c1 < table.ColourCount; ++c1) {
+    for (int c2 = c1 + 1; c2 < table.ColourCount; ++c2) {
+      if (table.ColourRGB[static_cast<size_t>(c1)] == table.ColourRGB[static_cast<size_t>(c2)]) {
+        list += table.ColourNames[static_cast<size_t>(c1)] + " = " +
+                table.ColourNames[static_cast<size_t>(c2)] + "\n";
+      }
+    }
+  }
+  if (!list.empty()) {
+    prompter.Warn(texts.Iact(iact::ColoursAreEqual) + ":\n\n" + list + "\n" +
+                  texts.Iact(iact::HighRiskWrongColours));
+  }
+  return list;
+}
+
+int32_t EstimateCost(const ColourTable& table) {
+  if (table.Unity <= 0) return 0;  // no price unit, no meaningful cost
+  float sum = 0.0f;
+  for (int b = 0; b < table.BrickCount; ++b) {
+    if (table.BrickShapeUsed[static_cast<size_t>(b)] == 0) continue;
+    for (int c = 0; c < table.ColourCount; ++c) {
+      if (table.ColourUsed[static_cast<size_t>(c)] == 0) continue;
+      if (table.BrickAvailable(b, c) != 1 || table.BrickUsed(b, c) <= 0) continue;
+      const double term = static_cast<double>(table.BrickUsed(b, c)) *
+                          static_cast<double>(table.BrickCost(b, c)) / table.Unity;
+      sum = static_cast<float>(static_cast<double>(sum) + term);
+    }
+  }
+  return Round(static_cast<double>(sum));
+}
+
+}  // namespace tessellora

@@ -1,0 +1,527 @@
+// Validator and reader of dataset files (colour tables and projects).
+
+#include "tables/Dataset.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "core/Files.h"
+#include "core/Logbook.h"
+#include "core/Numbers.h"
+#include "core/Prompter.h"
+#include "core/Text.h"
+#include "lang/LanguageTexts.h"
+#include "lang/TextKeys.h"
+
+namespace tessellora {
+
+namespace {
+
+// Limits that keep a hostile or broken file from exhausting memory. Real
+// tables hold a few hundred colours and a few dozen shapes.
+constexpr int kMaxColours = 10000;
+constexpr int kMaxShapes = 10000;
+constexpr long long kMaxMatrixCells = 4'000'000;
+constexpr int kMaxMosaicSide = 1296;
+
+// A failure inside the reading steps; caught at the reader's boundary.
+struct ReadFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<pugi::xml_node> ElementChildren(pugi::xml_node node) {
+  std::vector<pugi::xml_node> children;
+  for (pugi::xml_node child : node.children())
+    if (child.type() == pugi::node_element) children.push_back(child);
+  return children;
+}
+
+int CountElementChildren(pugi::xml_node node) {
+  int n = 0;
+  for (pugi::xml_node child : node.children())
+    if (child.type() == pugi::node_element) ++n;
+  return n;
+}
+
+// Child at a position among the element children.
+pugi::xml_node ChildAt(pugi::xml_node node, int position) {
+  int i = 0;
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (i++ == position) return child;
+  }
+  return {};
+}
+
+std::string TextOf(pugi::xml_node node) { return node.text().get(); }
+
+// An integer child: missing or not a whole number is a failure.
+int32_t IntegerChild(pugi::xml_node child, const char* what) {
+  if (!child) throw ReadFailure(std::string("missing ") + what);
+  const auto value = ParseInt32(TextOf(child));
+  if (!value) throw ReadFailure(std::string("not an integer: ") + what);
+  return *value;
+}
+
+// An integer attribute: the first attribute, whatever its name; not a whole
+// number reads as 0.
+int32_t FirstAttributeInteger(pugi::xml_node node) {
+  const pugi::xml_attribute attribute = node.first_attribute();
+  if (!attribute) return 0;
+  return ParseInt32(attribute.value()).value_or(0);
+}
+
+std::string FirstAttributeText(pugi::xml_node node) {
+  const pugi::xml_attribute attribute = node.first_attribute();
+  return attribute ? attribute.value() : "";
+}
+
+bool StrictBoolean(pugi::xml_node child, const char* what) {
+  if (!child) throw ReadFailure(std::string("missing ") + what);
+  const std::string text = TextOf(child);
+  const char first = text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (first == 'T' || first == 'Y' || first == '1') return true;
+  if (first == 'F' || first == 'N' || first == '0') return false;
+  throw ReadFailure(std::string("not a boolean: ") + what);
+}
+
+bool LenientBoolean(pugi::xml_node child) {
+  if (!child) return false;
+  const std::string text = TextOf(child);
+  const char first = text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return first == 'T' || first == 'Y';
+}
+
+struct ParsedFile {
+  pugi::xml_document document;
+  pugi::xml_node root;
+  bool ok = false;
+};
+
+void ParseFile(const std::string& path, ParsedFile& parsed) {
+  const pugi::xml_parse_result result = parsed.document.load_file(
+      path.c_str(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+  if (!result) return;
+  parsed.root = parsed.document.document_element();
+  parsed.ok = static_cast<bool>(parsed.root);
+}
+
+std::string Dash(const std::string& text) { return "- " + text; }
+
+// The validator's checks of a parsed file, in order.
+void CheckContent(pugi::xml_node root, const LanguageTexts& texts, std::vector<std::string>& problems) {
+  try {
+  const pugi::xml_node set = root.child("set");
+  const pugi::xml_node bricks = root.child("bricks");
+  if (!set) problems.push_back(Dash(texts.Iact(iact::NoValidDataset)));
+  if (!bricks) {
+    problems.push_back(Dash(texts.Iact(iact::NoValidBrickData)));
+  } else if (CountElementChildren(bricks) == 0) {
+    problems.push_back(Dash(texts.Iact(iact::NoBricksForColourSet)));
+  }
+  const int colours = set ? CountElementChildren(set) : 0;
+  const int shapes = bricks ? CountElementChildren(bricks) : 0;
+  if (colours > kMaxColours || shapes > kMaxShapes ||
+      static_cast<long long>(colours) * shapes > kMaxMatrixCells) {
+    problems.push_back(Dash(texts.Iact(iact::TableTooLarge) + " (" + std::to_string(colours) +
+                            " x " + std::to_string(shapes) + ")"));
+    throw ReadFailure("too large");
+  }
+  int i = 0;
+  for (pugi::xml_node colour : ElementChildren(set)) {
+    if (std::string(colour.name()) == "color") {
+      const std::string name = TextOf(ChildAt(colour, 0));
+      const int number = FirstAttributeInteger(colour);
+      const int red = IntegerChild(ChildAt(colour, 1), "red");
+      const int green = IntegerChild(ChildAt(colour, 2), "green");
+      const int blue = IntegerChild(ChildAt(colour, 3), "blue");
+      auto outside = [](int v) { return v < 0 || v > 255; };
+      if (name.empty() || number < 0 || outside(red) || outside(green) || outside(blue))
+        problems.push_back(Dash(texts.Iact(iact::ColourDataNotValid) + " " + std::to_string(i)));
+    }
+    ++i;
+  }
+  i = 0;
+  for (pugi::xml_node stone : ElementChildren(bricks)) {
+    const auto entries = ElementChildren(stone);
+    if (entries.empty())
+      problems.push_back(Dash(texts.Iact(iact::BrickDataMissing) + " " + std::to_string(i)));
+    const std::string id = FirstAttributeText(stone);
+    int j = 0;
+    for (pugi::xml_node entry : entries) {
+      const int number = FirstAttributeInteger(entry);
+      const int width = IntegerChild(ChildAt(entry, 1), "width");
+      const int height = IntegerChild(ChildAt(entry, 2), "height");
+      const int cost = IntegerChild(ChildAt(entry, 3), "cost");
+      const int amount = IntegerChild(ChildAt(entry, 4), "amount");
+      // Sides beyond 1..64 cannot be indexed; they are refused like a zero side.
+      auto badSide = [](int v) { return v < 1 || v > kMaxShapeSide; };
+      if (id.empty() || number < 0 || badSide(width) || badSide(height) || cost < 0 || amount < 0)
+        problems.push_back("-  " + texts.Iact(iact::BrickDataNotValid) + " " + std::to_string(j));
+      ++j;
+    }
+    ++i;
+  }
+  const pugi::xml_node settings = root.child("settings");
+  if (settings && CountElementChildren(settings) == 0)
+    problems.push_back(Dash(texts.Iact(iact::SettingsDataMissing)));
+  const pugi::xml_node data = root.child("data");
+  if (data && CountElementChildren(data) == 0)
+    problems.push_back(Dash(texts.Iact(iact::BluePrintDataMissing)));
+  } catch (const ReadFailure&) {
+    problems.push_back(texts.Iact(iact::FailedToReadDataFile));
+  }
+}
+
+}  // namespace
+
+std::string EmergencyTablePath(const std::string& tempFolder) {
+  return JoinPath(tempFolder, kEmergencyFileName);
+}
+
+std::vector<std::string> DatasetProblems(const std::string& path, const LanguageTexts& texts) {
+  std::vector<std::string> problems;
+  ParsedFile parsed;
+  ParseFile(path, parsed);
+  if (!parsed.ok) {
+    problems.push_back(texts.Iact(iact::FailedToReadDataFile));
+  } else {
+    CheckContent(parsed.root, texts, problems);
+  }
+  if (!problems.empty())
+    problems.insert(problems.begin(), texts.Iact(iact::TableCannotBeRead) + ":");
+  return problems;
+}
+
+bool ValidateDataset(DatasetFiles& files, const DatasetServices& services) {
+  if (!FileExists(files.DataFile)) files.DataFile = EmergencyTablePath(files.TempFolder);
+  // While a project is opened, the file that will be read is the project.
+  const std::string& path = files.Restoring ? files.ProjectFile : files.DataFile;
+  const std::vector<std::string> problems = DatasetProblems(path, services.texts);
+  if (problems.empty()) return true;
+  std::string text;
+  for (size_t i = 0; i < problems.size(); ++i) {
+    if (i > 0) text += "\n";
+    text += problems[i];
+  }
+  services.prompter.Warn(text);
+  if (!files.Restoring) files.DataFile = files.OldDataFile;
+  return false;
+}
+
+namespace {
+
+// Names of the project settings in file order. The first seventeen are the
+// base group; "sideways" to "usenabbi" the extended group.
+constexpr const char* kBaseSettings[] = {
+    "sourcefile", "horsize", "versize", "autocrop", "applyfilter", "filteramount",
+    "filtertype", "filtercolor", "3Ddepth", "depth", "multiplier", "sharpedges",
+    "colortype", "dithermix", "redweight", "greenweight", "blueweight"};
+constexpr const char* kExtendedSettings[] = {
+    "sideways", "board", "base", "rotate", "autosize", "uselimit", "limitperc",
+    "collimit", "iterqual", "climit", "citer", "usehue", "contrast", "saturation",
+    "usemini1x1", "uselshape", "optimmini", "useartkal", "usehama", "useperler", "usenabbi"};
+
+void ApplyBaseSettings(pugi::xml_node settings, MosaicSettings& s, std::string& sourceFile) {
+  auto child = [&](const char* name) { return settings.child(name); };
+  const pugi::xml_node source = child("sourcefile");
+  if (!source) throw ReadFailure("missing sourcefile");
+  sourceFile = TextOf(source);
+  s.Width = IntegerChild(child("horsize"), "horsize");
+  s.Height = IntegerChild(child("versize"), "versize");
+  s.AutoCrop = StrictBoolean(child("autocrop"), "autocrop");
+  s.ApplyFilter = StrictBoolean(child("applyfilter"), "applyfilter");
+  s.FilterTransparency = IntegerChild(child("filteramount"), "filteramount");
+  s.FilterEffect = IntegerChild(child("filtertype"), "filtertype");
+  s.FilterColor = IntegerChild(child("filtercolor"), "filtercolor");
+  s.Show3D = StrictBoolean(child("3Ddepth"), "3Ddepth");
+  s.BrickDepth = IntegerChild(child("depth"), "depth");
+  s.SizeMultiplier = IntegerChild(child("multiplier"), "multiplier");
+  const auto sharp = ParseInt32(TextOf(child("sharpedges")));
+  s.ResizeMethod = child("sharpedges") && sharp ? *sharp : 2;
+  s.ColourMode = IntegerChild(child("colortype"), "colortype");
+  s.DitherMix = IntegerChild(child("dithermix"), "dithermix");
+  s.RedWeight = IntegerChild(child("redweight"), "redweight");
+  s.GreenWeight = IntegerChild(child("greenweight"), "greenweight");
+  s.BlueWeight = IntegerChild(child("blueweight"), "blueweight");
+}
+
+void ApplyExtendedSettings(pugi::xml_node settings, MosaicSettings& s) {
+  auto child = [&](const char* name) { return settings.child(name); };
+  s.Sideways = StrictBoolean(child("sideways"), "sideways");
+  // "board" and "autosize" are written but not read.
+  s.BasePlate = IntegerChild(child("base"), "base");
+  s.Rotate = StrictBoolean(child("rotate"), "rotate");
+  s.UseLimit = IntegerChild(child("uselimit"), "uselimit");
+  s.LimitPercent = IntegerChild(child("limitperc"), "limitperc");
+  s.MaxColours = IntegerChild(child("collimit"), "collimit");
+  s.IterationSpeed = IntegerChild(child("iterqual"), "iterqual");
+  s.SetLimit = StrictBoolean(child("climit"), "climit");
+  s.Iterate = StrictBoolean(child("citer"), "citer");
+  s.UseHue = StrictBoolean(child("usehue"), "usehue");
+  s.Contrast = IntegerChild(child("contrast"), "contrast");
+  s.Saturation = IntegerChild(child("saturation"), "saturation");
+  s.Use1x1 = StrictBoolean(child("usemini1x1"), "usemini1x1");
+  s.UseLShape = StrictBoolean(child("uselshape"), "uselshape");
+  s.OptimizeMini = StrictBoolean(child("optimmini"), "optimmini");
+  s.UseArtkal = StrictBoolean(child("useartkal"), "useartkal");
+  s.UseHama = StrictBoolean(child("usehama"), "usehama");
+  s.UsePerler = StrictBoolean(child("useperler"), "useperler");
+  s.UseNabbi = StrictBoolean(child("usenabbi"), "usenabbi");
+}
+
+int PositionOf(pugi::xml_node parent, const char* name) {
+  int i = 0;
+  for (pugi::xml_node child : parent.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string(child.name()) == name) return i;
+    ++i;
+  }
+  return -1;
+}
+
+// Everything a read produces before it is committed.
+struct ReadState {
+  ColourTable table;
+  MosaicSettings settings;
+  std::string sourceFile;
+  int mosaicWidth = 0;
+  int mosaicHeight = 0;
+  LayoutGrid savedLayout;
+  LayoutGrid layout;
+  bool hasSettings = false;
+  std::vector<uint8_t> activeColours;
+  std::vector<std::string> missingFiles;
+};
+
+// Steps 4 to 12 of a read: the file's content into the state. Throws
+// ReadFailure on any malformed content.
+void ReadContent(pugi::xml_node root, ReadState& state) {
+  ColourTable& t = state.table;
+  t.Unity = IntegerChild(root.child("unity"), "unity");
+  if (!root.child("library")) throw ReadFailure("missing library");
+  t.LibraryName = TextOf(root.child("library"));
+  if (!root.child("folder")) throw ReadFailure("missing folder");
+  t.PictureFolder = TextOf(root.child("folder"));
+  t.TableCatalogue = root.child("catalogue") ? TextOf(root.child("catalogue")) : "unknown";
+  t.ComboTable = LenientBoolean(root.child("combo"));
+  t.BricklinkTable = LenientBoolean(root.child("bricklink"));
+
+  const pugi::xml_node set = root.child("set");
+  const pugi::xml_node bricks = root.child("bricks");
+  const auto colours = ElementChildren(set);
+  const auto stones = ElementChildren(bricks);
+  t.Allocate(static_cast<int>(colours.size()), static_cast<int>(stones.size()));
+
+  for (size_t c = 0; c < colours.size(); ++c) {
+    const pugi::xml_node colour = colours[c];
+    if (std::string(colour.name()) != "color") continue;  // an empty slot
+    t.ColourNames[c] = TextOf(ChildAt(colour, 0));
+    t.ColourNumbers[c] = FirstAttributeInteger(colour);
+    Rgb rgb{IntegerChild(ChildAt(colour, 1), "red"), IntegerChild(ChildAt(colour, 2), "green"),
+            IntegerChild(ChildAt(colour, 3), "blue")};
+    if (rgb.red == 0 && rgb.green == 0 && rgb.blue == 0) rgb = {1, 1, 1};
+    t.ColourRGB[c] = rgb;
+    t.ColourValues[c] = DisplayValue(rgb);
+    t.ColourKept[c] = 1;
+  }
+  t.ColourNames[colours.size()] = kCorrectedBricksName;
+  t.LShapeBrick = -1;
+
+  const bool lego = t.LibraryName == "Lego";
+  for (size_t b = 0; b < stones.size(); ++b) {
+    const pugi::xml_node stone = stones[b];
+    for (pugi::xml_node entry : ElementChildren(stone)) {
+      t.BrickIDs[b] = FirstAttributeText(stone);
+      const int32_t number = FirstAttributeInteger(entry);
+      const int32_t width = IntegerChild(ChildAt(entry, 1), "width");
+      const int32_t height = IntegerChild(ChildAt(entry, 2), "height");
+      t.BrickSizes[b] = {width, height};
+      int target = -1;
+      for (int k = 0; k < t.ColourCount; ++k) {
+        if (t.ColourNumbers[static_cast<size_t>(k)] == number) {
+          t.BrickAvailable(static_cast<int>(b), k) = 1;
+          target = k;
+        }
+      }
+      if (target < 0) continue;
+      t.BrickCost(static_cast<int>(b), target) = IntegerChild(ChildAt(entry, 3), "cost");
+      t.BrickAmount(static_cast<int>(b), target) = IntegerChild(ChildAt(entry, 4), "amount");
+      if (lego) {
+        const pugi::xml_node fileNode = ChildAt(entry, 5);
+        if (!fileNode) throw ReadFailure("missing file");
+        const std::string file = TextOf(fileNode);
+        t.SetPictureFile(target, width, height, file);
+        if (file.empty() || EqualsNoCase(file, "no file")) t.PictureBricksReady = false;
+        t.MaxBrickSide = std::max({t.MaxBrickSide, width, height});
+        const std::string path = JoinPath(t.PictureFolder, file);
+        if (t.PictureBricksReady && !FileExists(path))
+          state.missingFiles.push_back("\"" + path + "\",");
+      } else {
+        t.PictureBricksReady = false;
+      }
+      if (t.BrickIDs[b] == "L-shape") t.LShapeBrick = static_cast<int32_t>(b);
+      t.BrickKept[b] = 1;
+    }
+  }
+
+  state.settings.MaxColours = 70;
+
+  const pugi::xml_node settings = root.child("settings");
+  if (settings) {
+    state.hasSettings = true;
+    ApplyBaseSettings(settings, state.settings, state.sourceFile);
+    const int activePosition = PositionOf(settings, "activecolors");
+    if (activePosition > 17) ApplyExtendedSettings(settings, state.settings);
+    const pugi::xml_node active = settings.child("activecolors");
+    if (!active) throw ReadFailure("missing activecolors");
+    for (pugi::xml_node mark : ElementChildren(active))
+      state.activeColours.push_back(StrictBoolean(mark, "activecolors") ? 1 : 0);
+    state.mosaicWidth = Round(state.settings.Width);
+    state.mosaicHeight = Round(state.settings.Height);
+    if (state.mosaicWidth < 1 || state.mosaicHeight < 1 || state.mosaicWidth > kMaxMosaicSide ||
+        state.mosaicHeight > kMaxMosaicSide)
+      throw ReadFailure("mosaic size out of range");
+    state.savedLayout.Resize(state.mosaicWidth, state.mosaicHeight);
+    state.layout.Resize(state.mosaicWidth, state.mosaicHeight);
+  }
+
+  const pugi::xml_node data = root.child("data");
+  if (data) {
+    if (!settings) throw ReadFailure("blue print without settings");
+    for (pugi::xml_node row : ElementChildren(data)) {
+      const int y = FirstAttributeInteger(row);
+      for (pugi::xml_node cell : ElementChildren(row)) {
+        const int x = FirstAttributeInteger(cell);
+        const LayoutCell value{IntegerChild(cell.child("color"), "color"),
+                               IntegerChild(cell.child("studhor"), "studhor"),
+                               IntegerChild(cell.child("studver"), "studver")};
+        if (!state.savedLayout.Contains(x, y)) continue;
+        // A colour index outside the table or negative extents cannot be
+        // restored; such entries are ignored like those outside the mosaic.
+        if (value.colour < 0 || value.colour >= t.ColourCount || value.across < 0 || value.down < 0)
+          continue;
+        state.savedLayout(x, y) = value;
+      }
+    }
+  }
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+}  // namespace
+
+DatasetReadOutcome ReadDataset(DatasetFiles& files, ColourTable& table, ProjectTarget& project,
+                               const DatasetServices& services, const DatasetHooks& hooks) {
+  DatasetReadOutcome outcome;
+  if (!ValidateDataset(files, services)) {
+    outcome.rejected = true;
+    return outcome;
+  }
+
+  const LanguageTexts& texts = services.texts;
+  ReadState state;
+  state.table.ShapeIndex = table.ShapeIndex;  // kept across reads
+  state.table.PictureBricksReady = true;
+  state.table.MaxBrickSide = 0;
+  state.table.IsBeads = false;
+  state.table.BricklinkTable = false;
+  state.settings = project.settings;
+  state.sourceFile = project.SourceFile;
+
+  bool error = false;
+  ParsedFile parsed;
+  ParseFile(files.Restoring ? files.ProjectFile : files.DataFile, parsed);
+  if (!parsed.ok) {
+    error = true;
+  } else {
+    try {
+      ReadContent(parsed.root, state);
+    } catch (const ReadFailure&) {
+      error = true;
+    } catch (const std::bad_alloc&) {
+      error = true;
+    }
+  }
+  if (error) {
+    // Nothing of the broken file is kept: the previous table stays loaded.
+    services.prompter.Inform(texts.Iact(iact::ErrorReadingProject));
+    if (!files.Restoring) files.DataFile = files.OldDataFile;
+    return outcome;
+  }
+
+  ColourTable& t = state.table;
+  if (!state.missingFiles.empty()) {
+    services.prompter.Warn(texts.Iact(iact::FollowingFiles) + "\n\n" + JoinLines(state.missingFiles) +
+                           "\n" + texts.Iact(iact::FilesNotFound) + "\n" +
+                           texts.Iact(iact::FilesExcluded));
+  }
+  if (state.hasSettings && !FileExists(state.sourceFile)) {
+    services.prompter.Inform(texts.Iact(iact::SourceNotFound) + "\n(\"" + state.sourceFile + "\")\n" +
+                             texts.Iact(iact::CurrentSourceUsed));
+  }
+
+  BuildEditTexts(t);
+  BuildShapeIndex(t);
+  if (t.LibraryName == "Beads") {
+    t.LibraryName = "Lego";
+    t.IsBeads = true;
+  }
+  state.settings.Display = t.IsBeads ? 1 : 0;
+
+  if (hooks.BrickKindSetUp) hooks.BrickKindSetUp(t);
+  CheckDoubleBricks(t, services.prompter, texts);
+  if (!(t.LibraryName == "Lego" && !t.IsBeads)) state.settings.Sideways = false;
+
+  std::string brickPictureFolder = project.BrickPictureFolder;
+  if (t.PictureBricksReady) {
+    brickPictureFolder = t.PictureFolder;
+    if (hooks.PictureBrickSetUp && !hooks.PictureBrickSetUp(t)) {
+      services.prompter.Inform(texts.Iact(iact::ErrorReadingProject));
+      if (!files.Restoring) files.DataFile = files.OldDataFile;
+      return outcome;
+    }
+  } else {
+    state.settings.ApplyMosaic = false;
+    state.settings.UsePictures = false;
+  }
+
+  outcome.EqualColours = CheckEqualColours(t, services.prompter, texts);
+  if (hooks.ComputeColourShades) hooks.ComputeColourShades(t);
+
+  if (files.Restoring) {
+    const size_t n = std::min(state.activeColours.size(), t.Active.size());
+    for (size_t c = 0; c < n; ++c) t.Active[c] = state.activeColours[c];
+  }
+
+  // Commit.
+  table = std::move(t);
+  project.settings = state.settings;
+  project.BrickPictureFolder = brickPictureFolder;
+  if (state.hasSettings) {
+    project.SourceFile = state.sourceFile;
+    project.MosaicWidth = state.mosaicWidth;
+    project.MosaicHeight = state.mosaicHeight;
+  }
+  project.SavedLayout = std::move(state.savedLayout);
+  project.Layout = std::move(state.layout);
+
+  if (table.BricklinkTable && table.TableCatalogue != files.CatalogueVersion) {
+    const std::string question = texts.Iact(iact::OutdatedSignature) + " (" + table.TableCatalogue +
+                                 ").\n" + texts.Iact(iact::PricingMayBeWrong) + "   \n\n" +
+                                 texts.Iact(iact::ReplaceOldValues);
+    if (services.prompter.Ask(question) && hooks.RefreshBricklinkPrices)
+      hooks.RefreshBricklinkPrices(table);
+  }
+  outcome.ok = true;
+  return outcome;
+}
+
+}  // namespace tessellora

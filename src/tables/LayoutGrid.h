@@ -1,0 +1,48 @@
+#pragma once
+// Result grids sized in studs: MosaicGrid holds a colour index per stud, a
+// LayoutGrid the placed bricks (colour index, studs across, studs down at the
+// brick's top-left stud; zeros at the other studs).
+
+#include <cstdint>
+#include <vector>
+
+namespace tessellora {
+
+template <typename T>
+class StudGrid {
+ public:
+  StudGrid() = default;
+  StudGrid(int width, int height) { Resize(width, height); }
+  void Resize(int width, int height, const T& value = T()) {
+    width_ = width < 0 ? 0 : width;
+    height_ = height < 0 ? 0 : height;
+    cells_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), value);
+  }
+  void Clear() { Resize(0, 0); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  T& operator()(int x, int y) { return cells_[Index(x, y)]; }
+  const T& operator()(int x, int y) const { return cells_[Index(x, y)]; }
+  friend bool operator==(const StudGrid&, const StudGrid&) = default;
+
+ private:
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  }
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<T> cells_;
+};
+
+struct LayoutCell {
+  int32_t colour = 0;
+  int32_t across = 0;  // studs across; non-zero only at a brick's top-left stud
+  int32_t down = 0;    // studs down
+  friend bool operator==(const LayoutCell&, const LayoutCell&) = default;
+};
+
+using LayoutGrid = StudGrid<LayoutCell>;
+using MosaicGrid = StudGrid<int32_t>;
+
+}  // namespace tessellora

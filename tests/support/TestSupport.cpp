@@ -1,0 +1,50 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tessellora::test {
+
+int RecordingPrompter::Count(const std::string& kind) const {
+  int n = 0;
+  for (const auto& m : said) n += m.kind == kind ? 1 : 0;
+  return n;
+}
+
+std::vector<std::string> RecordingPrompter::Texts(const std::string& kind) const {
+  std::vector<std::string> texts;
+  for (const auto& m : said)
+    if (m.kind == kind) texts.push_back(m.text);
+  return texts;
+}
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tessellora-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a scratch folder";
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string ScratchFolder::Write(const std::string& name, const std::string& content) const {
+  const std::string path = File(name);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+}  // namespace tessellora::test
