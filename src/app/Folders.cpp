@@ -27,8 +27,8 @@ std::string ProgramFolder() {
 
 // A folder of the XDG user directories (XDG_DOCUMENTS_DIR and so on), read
 // from user-dirs.dirs; the fallback when it is not set there.
-std::string UserDirectory(const EnvironmentReader& env, const std::string& home,
-                          const std::string& key, const std::string& fallback) {
+std::string UserDirectory(const EnvironmentReader& env, const std::string& home, const std::string& key,
+                          const std::string& fallback) {
   const std::string config = env("XDG_CONFIG_HOME").value_or(JoinPath(home, ".config"));
   auto text = ReadTextFile(JoinPath(config, "user-dirs.dirs"));
   if (!text) return fallback;

@@ -39,9 +39,9 @@ DatasetWriteContext WriteContextOf(const MosaicSession& session, const MosaicSet
   return context;
 }
 
-DatasetReadOutcome ReadSessionDataset(MosaicSession& session, ColourTable& table,
-                                      MosaicSettings& settings, const DatasetServices& services,
-                                      const DatasetHooks& hooks, const std::string& projectFile) {
+DatasetReadOutcome ReadSessionDataset(MosaicSession& session, ColourTable& table, MosaicSettings& settings,
+                                      const DatasetServices& services, const DatasetHooks& hooks,
+                                      const std::string& projectFile) {
   DatasetFiles files = DatasetFilesOf(session);
   files.ProjectFile = projectFile;
   ProjectTarget target = ProjectTargetOf(session, settings);

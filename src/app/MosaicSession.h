@@ -64,9 +64,9 @@ struct MosaicSession {
   bool SourcePrepared = false;
 
   // Result grids.
-  MosaicGrid Grid;          // colour index per stud from matching
-  LayoutGrid Layout;        // placed bricks
-  LayoutGrid SavedLayout;   // layout read from a project
+  MosaicGrid Grid;         // colour index per stud from matching
+  LayoutGrid Layout;       // placed bricks
+  LayoutGrid SavedLayout;  // layout read from a project
 
   // Reset of the start-up sequence: defaults and all flags false. Folders
   // are left as they are.
@@ -80,9 +80,8 @@ DatasetWriteContext WriteContextOf(const MosaicSession& session, const MosaicSet
 
 // Reads the session's table (or, while Restoring, projectFile) and stores the
 // file names the read settled on back into the session.
-DatasetReadOutcome ReadSessionDataset(MosaicSession& session, ColourTable& table,
-                                      MosaicSettings& settings, const DatasetServices& services,
-                                      const DatasetHooks& hooks = {},
+DatasetReadOutcome ReadSessionDataset(MosaicSession& session, ColourTable& table, MosaicSettings& settings,
+                                      const DatasetServices& services, const DatasetHooks& hooks = {},
                                       const std::string& projectFile = "");
 
 }  // namespace tessellora

@@ -17,9 +17,8 @@ std::string FatalStartMessage(const LanguageTexts& texts, const std::string& cod
   // Texts that a broken language file left at their defaults fall back to
   // the built-in English.
   auto text = [&](int key) {
-    return texts.IsDefault(TextSection::Interactive, key)
-               ? LanguageTexts::BuiltinEnglish().Iact(key)
-               : texts.Iact(key);
+    return texts.IsDefault(TextSection::Interactive, key) ? LanguageTexts::BuiltinEnglish().Iact(key)
+                                                          : texts.Iact(key);
   };
   return text(iact::FatalStart) + "\n" + text(iact::FatalContact) + "\nError code: " + code;
 }
@@ -27,8 +26,7 @@ std::string FatalStartMessage(const LanguageTexts& texts, const std::string& cod
 void ApplyDataFileFallback(MosaicSession& session) {
   if (FileExists(session.DataFile)) return;
   session.DataFile = session.OldDataFile;
-  if (!FileExists(session.DataFile))
-    session.DataFile = EmergencyTablePath(session.folders.TempFolder);
+  if (!FileExists(session.DataFile)) session.DataFile = EmergencyTablePath(session.folders.TempFolder);
 }
 
 namespace {
@@ -60,7 +58,7 @@ bool LoadStartSettings(ApplicationState& app) {
 
 bool LoadLanguage(ApplicationState& app) {
   const std::string file = JoinPath(app.session.folders.LanguageFolder, app.session.LanguageName + ".lan");
-  if (!FileExists(file)) {
+  if (!FileExists(file) && !DirectoryExists(file)) {  // no such language: English
     app.texts = LanguageTexts::BuiltinEnglish();
     return true;
   }

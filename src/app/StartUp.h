@@ -30,11 +30,11 @@ struct ApplicationState {
 // Steps that belong to the windows or to later stages. A hook returns false
 // when its step failed; an empty hook is a step that succeeded.
 struct StartUpHooks {
-  std::function<bool()> PrepareStyles;    // visual-style list
-  std::function<bool()> LoadSettings;     // the settings file; runs before the language
-  std::function<bool()> PreparePages;     // pages, stud images, size label
-  std::function<bool()> PrepareExtras;    // result page, pegboards, palettes, animation
-  std::function<bool()> LoadSource;       // recent files and the last source picture
+  std::function<bool()> PrepareStyles;  // visual-style list
+  std::function<bool()> LoadSettings;   // the settings file; runs before the language
+  std::function<bool()> PreparePages;   // pages, stud images, size label
+  std::function<bool()> PrepareExtras;  // result page, pegboards, palettes, animation
+  std::function<bool()> LoadSource;     // recent files and the last source picture
   DatasetHooks dataset;
 };
 

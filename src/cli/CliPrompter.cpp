@@ -9,8 +9,12 @@ void CliPrompter::Say(const std::string& kind, const std::string& text) {
   if (!quiet_) std::cerr << kind << ": " << text << "\n";
 }
 
-void CliPrompter::Warn(const std::string& text) { Say("warning", text); }
-void CliPrompter::Inform(const std::string& text) { Say("note", text); }
+void CliPrompter::Warn(const std::string& text) {
+  Say("warning", text);
+}
+void CliPrompter::Inform(const std::string& text) {
+  Say("note", text);
+}
 
 bool CliPrompter::Ask(const std::string& text) {
   Say("question", text + (yes_ ? " -> Yes" : " -> No"));

@@ -17,7 +17,9 @@ namespace tessellora::cli {
 
 namespace {
 
-std::string LibraryKindOf(const ColourTable& t) { return t.IsBeads ? "Beads" : t.LibraryName; }
+std::string LibraryKindOf(const ColourTable& t) {
+  return t.IsBeads ? "Beads" : t.LibraryName;
+}
 
 // Reads a table or project file the way Open project does, so that the
 // project part is read too. Problems of the validator come back as lines.
@@ -119,8 +121,7 @@ int TableInfo(const std::string& path, bool json) {
   std::cout << "File:        " << path << "\n"
             << "Library:     " << LibraryKindOf(t) << "\n"
             << "Price unit:  1/" << t.Unity << "\n"
-            << "Catalogue:   " << t.TableCatalogue << (t.BricklinkTable ? " (BrickLink numbers)" : "")
-            << "\n"
+            << "Catalogue:   " << t.TableCatalogue << (t.BricklinkTable ? " (BrickLink numbers)" : "") << "\n"
             << "Colours:     " << t.ColourCount << " (" << t.ActiveCount() << " active)\n"
             << "Shapes:      " << t.BrickCount << "\n";
   for (int c = 0; c < t.ColourCount; ++c) {
@@ -171,7 +172,8 @@ int TablePreset(const std::string& kind, const std::string& from, const std::str
     std::cerr << "error: " << status.error() << "\n";
     return 1;
   }
-  std::cout << "Wrote a " << kind << " table of " << loaded.table.ColourCount << " colours to " << out << "\n";
+  std::cout << "Wrote a " << kind << " table of " << loaded.table.ColourCount << " colours to " << out
+            << "\n";
   return 0;
 }
 

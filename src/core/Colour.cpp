@@ -6,8 +6,7 @@ namespace tessellora {
 
 std::string HexRgb(const Rgb& c) {
   char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", c.red & 0xFF, c.green & 0xFF,
-                c.blue & 0xFF);
+  std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", c.red & 0xFF, c.green & 0xFF, c.blue & 0xFF);
   return buffer;
 }
 

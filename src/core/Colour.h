@@ -20,22 +20,40 @@ constexpr uint32_t PackColour(int red, int green, int blue) {
   return static_cast<uint32_t>(red & 0xFF) | (static_cast<uint32_t>(green & 0xFF) << 8) |
          (static_cast<uint32_t>(blue & 0xFF) << 16);
 }
-constexpr int PackedRed(uint32_t packed) { return static_cast<int>(packed & 0xFF); }
-constexpr int PackedGreen(uint32_t packed) { return static_cast<int>((packed >> 8) & 0xFF); }
-constexpr int PackedBlue(uint32_t packed) { return static_cast<int>((packed >> 16) & 0xFF); }
+constexpr int PackedRed(uint32_t packed) {
+  return static_cast<int>(packed & 0xFF);
+}
+constexpr int PackedGreen(uint32_t packed) {
+  return static_cast<int>((packed >> 8) & 0xFF);
+}
+constexpr int PackedBlue(uint32_t packed) {
+  return static_cast<int>((packed >> 16) & 0xFF);
+}
 
 // Opaque ARGB display value from the low byte of each channel.
 constexpr uint32_t DisplayValue(int red, int green, int blue) {
   return 0xFF000000u | (static_cast<uint32_t>(red & 0xFF) << 16) |
          (static_cast<uint32_t>(green & 0xFF) << 8) | static_cast<uint32_t>(blue & 0xFF);
 }
-constexpr uint32_t DisplayValue(const Rgb& c) { return DisplayValue(c.red, c.green, c.blue); }
+constexpr uint32_t DisplayValue(const Rgb& c) {
+  return DisplayValue(c.red, c.green, c.blue);
+}
 
-constexpr int AlphaOf(uint32_t argb) { return static_cast<int>(argb >> 24); }
-constexpr int RedOf(uint32_t argb) { return static_cast<int>((argb >> 16) & 0xFF); }
-constexpr int GreenOf(uint32_t argb) { return static_cast<int>((argb >> 8) & 0xFF); }
-constexpr int BlueOf(uint32_t argb) { return static_cast<int>(argb & 0xFF); }
-constexpr Rgb RgbOf(uint32_t argb) { return {RedOf(argb), GreenOf(argb), BlueOf(argb)}; }
+constexpr int AlphaOf(uint32_t argb) {
+  return static_cast<int>(argb >> 24);
+}
+constexpr int RedOf(uint32_t argb) {
+  return static_cast<int>((argb >> 16) & 0xFF);
+}
+constexpr int GreenOf(uint32_t argb) {
+  return static_cast<int>((argb >> 8) & 0xFF);
+}
+constexpr int BlueOf(uint32_t argb) {
+  return static_cast<int>(argb & 0xFF);
+}
+constexpr Rgb RgbOf(uint32_t argb) {
+  return {RedOf(argb), GreenOf(argb), BlueOf(argb)};
+}
 constexpr uint32_t Argb(int alpha, int red, int green, int blue) {
   return (static_cast<uint32_t>(alpha & 0xFF) << 24) | (DisplayValue(red, green, blue) & 0xFFFFFFu);
 }

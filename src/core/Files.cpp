@@ -39,6 +39,7 @@ Status EnsureDirectory(const std::string& path) {
 }
 
 Result<std::string> ReadTextFile(const std::string& path) {
+  if (DirectoryExists(path)) return Error{"Cannot read " + path + ": it is a folder"};
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{"Cannot open " + path + ": " + std::strerror(errno)};
   std::ostringstream buffer;

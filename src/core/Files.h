@@ -19,8 +19,8 @@ Status WriteFileAtomically(const std::string& path, const std::string& content);
 
 // Path pieces, for '/' separated paths.
 std::string JoinPath(const std::string& folder, const std::string& name);
-std::string FileNameOf(const std::string& path);          // "a/b/c.xml" -> "c.xml"
-std::string FileStemOf(const std::string& path);          // "a/b/c.xml" -> "c"
-std::string FolderOf(const std::string& path);            // "a/b/c.xml" -> "a/b"
+std::string FileNameOf(const std::string& path);  // "a/b/c.xml" -> "c.xml"
+std::string FileStemOf(const std::string& path);  // "a/b/c.xml" -> "c"
+std::string FolderOf(const std::string& path);    // "a/b/c.xml" -> "a/b"
 
 }  // namespace tessellora

@@ -53,7 +53,9 @@ std::string IniFile::ToText() const {
   return out;
 }
 
-Status IniFile::Save(const std::string& path) const { return WriteFileAtomically(path, ToText()); }
+Status IniFile::Save(const std::string& path) const {
+  return WriteFileAtomically(path, ToText());
+}
 
 const IniFile::Section* IniFile::FindSection(const std::string& name) const {
   for (const auto& section : sections_)
@@ -68,7 +70,9 @@ IniFile::Section& IniFile::SectionFor(const std::string& name) {
   return sections_.back();
 }
 
-bool IniFile::HasSection(const std::string& section) const { return FindSection(section) != nullptr; }
+bool IniFile::HasSection(const std::string& section) const {
+  return FindSection(section) != nullptr;
+}
 
 bool IniFile::HasKey(const std::string& section, const std::string& key) const {
   return Find(section, key).has_value();

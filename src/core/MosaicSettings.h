@@ -37,11 +37,11 @@ struct MosaicSettings {
   int CartoonColours = 8;
 
   // Colour limiting.
-  bool SetLimit = false;  // "Limit to # of colours"
-  int MaxColours = 70;    // colour limit N
-  bool Iterate = false;   // "Iteration speed to target"
-  int IterationSpeed = 5; // 1..10
-  int UseLimit = 0;       // minimum pieces per colour, absolute
+  bool SetLimit = false;   // "Limit to # of colours"
+  int MaxColours = 70;     // colour limit N
+  bool Iterate = false;    // "Iteration speed to target"
+  int IterationSpeed = 5;  // 1..10
+  int UseLimit = 0;        // minimum pieces per colour, absolute
   double LimitPercent = 0;
   int MatchAccuracy = 80;
 

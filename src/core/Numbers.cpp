@@ -5,7 +5,9 @@
 
 namespace tessellora {
 
-int Round(double value) { return static_cast<int>(Round64(value)); }
+int Round(double value) {
+  return static_cast<int>(Round64(value));
+}
 
 int64_t Round64(double value) {
   // std::nearbyint follows the current rounding mode, which is round to
@@ -22,8 +24,7 @@ int64_t Round64(double value) {
 }
 
 void SortCandidates(std::span<int32_t> distance, std::span<int32_t> candidate, int n) {
-  assert(n < 0 || (distance.size() > static_cast<size_t>(n) &&
-                   candidate.size() > static_cast<size_t>(n)));
+  assert(n < 0 || (distance.size() > static_cast<size_t>(n) && candidate.size() > static_cast<size_t>(n)));
   int gap = 1;
   do {
     gap = 3 * gap + 1;

@@ -27,8 +27,7 @@ class Prompter {
 class UnattendedPrompter : public Prompter {
  public:
   using Sink = void (*)(const std::string& kind, const std::string& text);
-  explicit UnattendedPrompter(bool answer = false, Sink sink = nullptr)
-      : answer_(answer), sink_(sink) {}
+  explicit UnattendedPrompter(bool answer = false, Sink sink = nullptr) : answer_(answer), sink_(sink) {}
   void Warn(const std::string& text) override {
     if (sink_) sink_("warning", text);
   }

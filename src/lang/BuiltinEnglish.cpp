@@ -46,9 +46,12 @@ constexpr BuiltinText kEnglish[] = {
     {TextSection::Interactive, 214, "The project source file could not be found."},
     {TextSection::Interactive, 215, "The current source picture will be used instead."},
     {TextSection::Interactive, 216, "Error in reading project file. Please repair the file and try again."},
-    {TextSection::Interactive, 217, "The colour table has an outdated \xE2\x80\x9C" "Bricklink\xE2\x80\x9D Database signature"},
+    {TextSection::Interactive, 217,
+     "The colour table has an outdated \xE2\x80\x9C"
+     "Bricklink\xE2\x80\x9D Database signature"},
     {TextSection::Interactive, 218, "The pricing and availability data may be incorrect."},
-    {TextSection::Interactive, 219, "Do you wish to replace the old values with the current database values?"},
+    {TextSection::Interactive, 219,
+     "Do you wish to replace the old values with the current database values?"},
     {TextSection::Interactive, 220, "The table is too large to be read"},
 };
 

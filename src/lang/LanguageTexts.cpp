@@ -5,15 +5,19 @@
 namespace tessellora {
 
 namespace {
-constexpr TextSection kSections[] = {TextSection::Interface, TextSection::Interactive,
-                                     TextSection::Tips, TextSection::Information};
+constexpr TextSection kSections[] = {TextSection::Interface, TextSection::Interactive, TextSection::Tips,
+                                     TextSection::Information};
 
 const char* DefaultPrefix(TextSection section) {
   switch (section) {
-    case TextSection::Interface: return "intf";
-    case TextSection::Interactive: return "iact";
-    case TextSection::Tips: return "tips";
-    case TextSection::Information: return "info";
+    case TextSection::Interface:
+      return "intf";
+    case TextSection::Interactive:
+      return "iact";
+    case TextSection::Tips:
+      return "tips";
+    case TextSection::Information:
+      return "info";
   }
   return "";
 }
@@ -30,20 +34,28 @@ LanguageTexts::LanguageTexts() {
 
 int LanguageTexts::KeyCount(TextSection section) {
   switch (section) {
-    case TextSection::Interface: return kInterfaceTexts;
-    case TextSection::Interactive: return kInteractiveTexts;
-    case TextSection::Tips: return kTipTexts;
-    case TextSection::Information: return kInformationTexts;
+    case TextSection::Interface:
+      return kInterfaceTexts;
+    case TextSection::Interactive:
+      return kInteractiveTexts;
+    case TextSection::Tips:
+      return kTipTexts;
+    case TextSection::Information:
+      return kInformationTexts;
   }
   return 0;
 }
 
 const char* LanguageTexts::SectionName(TextSection section) {
   switch (section) {
-    case TextSection::Interface: return "interface";
-    case TextSection::Interactive: return "interactive";
-    case TextSection::Tips: return "tips";
-    case TextSection::Information: return "information";
+    case TextSection::Interface:
+      return "interface";
+    case TextSection::Interactive:
+      return "interactive";
+    case TextSection::Tips:
+      return "tips";
+    case TextSection::Information:
+      return "information";
   }
   return "";
 }
@@ -54,10 +66,14 @@ std::string LanguageTexts::DefaultText(TextSection section, int key) {
 
 std::vector<std::string>& LanguageTexts::Array(TextSection section) {
   switch (section) {
-    case TextSection::Interface: return interface_;
-    case TextSection::Interactive: return interactive_;
-    case TextSection::Tips: return tips_;
-    case TextSection::Information: return information_;
+    case TextSection::Interface:
+      return interface_;
+    case TextSection::Interactive:
+      return interactive_;
+    case TextSection::Tips:
+      return tips_;
+    case TextSection::Information:
+      return information_;
   }
   return interface_;
 }
@@ -87,8 +103,7 @@ LanguageTexts LanguageTexts::FromIni(const IniFile& ini) {
   LanguageTexts texts;
   for (TextSection section : kSections) {
     for (int key = 1; key <= KeyCount(section); ++key) {
-      if (auto value = ini.Find(SectionName(section), std::to_string(key)))
-        texts.Set(section, key, *value);
+      if (auto value = ini.Find(SectionName(section), std::to_string(key))) texts.Set(section, key, *value);
     }
   }
   return texts;
@@ -104,7 +119,8 @@ std::string LanguageTexts::ToLanFile() const {
   IniFile ini;
   for (TextSection section : kSections) {
     for (int key = 1; key <= KeyCount(section); ++key) {
-      if (!IsDefault(section, key)) ini.WriteString(SectionName(section), std::to_string(key), Get(section, key));
+      if (!IsDefault(section, key))
+        ini.WriteString(SectionName(section), std::to_string(key), Get(section, key));
     }
   }
   return ini.ToText();

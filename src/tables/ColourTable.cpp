@@ -61,7 +61,9 @@ int ColourTable::ActiveCount() const {
   return static_cast<int>(std::count(Active.begin(), Active.end(), uint8_t{1}));
 }
 
-void ClearColourTable(ColourTable& table) { table.Allocate(0, 0); }
+void ClearColourTable(ColourTable& table) {
+  table.Allocate(0, 0);
+}
 
 void BuildEditTexts(ColourTable& table) {
   for (int b = 0; b < table.BrickCount; ++b) {
@@ -83,8 +85,7 @@ void BuildShapeIndex(ColourTable& table) {
   }
 }
 
-std::string CheckDoubleBricks(const ColourTable& table, Prompter& prompter,
-                              const LanguageTexts& texts) {
+std::string CheckDoubleBricks(const ColourTable& table, Prompter& prompter, const LanguageTexts& texts) {
   bool found = false;
   BrickSize footprint;
   for (int b1 = 0; b1 < table.BrickCount; ++b1) {
@@ -102,16 +103,14 @@ std::string CheckDoubleBricks(const ColourTable& table, Prompter& prompter,
     }
   }
   if (!found) return "";
-  const std::string text = texts.Iact(iact::DoubleBricksDetected) + std::to_string(footprint.width) +
-                           "x" + std::to_string(footprint.height) +
-                           texts.Iact(iact::ReplaceOrRemoveBricks) + "\n" +
+  const std::string text = texts.Iact(iact::DoubleBricksDetected) + std::to_string(footprint.width) + "x" +
+                           std::to_string(footprint.height) + texts.Iact(iact::ReplaceOrRemoveBricks) + "\n" +
                            texts.Iact(iact::NoDistinctionDoubles);
   prompter.Warn(text);
   return text;
 }
 
-std::string CheckEqualColours(const ColourTable& table, Prompter& prompter,
-                              const LanguageTexts& texts) {
+std::string CheckEqualColours(const ColourTable& table, Prompter& prompter, const LanguageTexts& texts) {
   std::string list;
   for (int c1 = 0; c1 < table.ColourCount; ++c1) {
     for (int c2 = c1 + 1; c2 < table.ColourCount; ++c2) {

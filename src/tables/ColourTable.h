@@ -127,13 +127,11 @@ void BuildEditTexts(ColourTable& table);
 void BuildShapeIndex(ColourTable& table);
 // Warns once when two different shapes share a footprint. Returns the
 // warning text, or "" when there was nothing to say.
-std::string CheckDoubleBricks(const ColourTable& table, Prompter& prompter,
-                              const LanguageTexts& texts);
+std::string CheckDoubleBricks(const ColourTable& table, Prompter& prompter, const LanguageTexts& texts);
 // Lists "A = B" for every pair of colours with identical RGB and warns when
 // the list is not empty. Returns the list, which the caller puts on the
 // clipboard (an empty text when there are no equal colours).
-std::string CheckEqualColours(const ColourTable& table, Prompter& prompter,
-                              const LanguageTexts& texts);
+std::string CheckEqualColours(const ColourTable& table, Prompter& prompter, const LanguageTexts& texts);
 // Estimated cost of the current result in whole currency units.
 int32_t EstimateCost(const ColourTable& table);
 

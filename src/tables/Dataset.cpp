@@ -56,7 +56,9 @@ pugi::xml_node ChildAt(pugi::xml_node node, int position) {
   return {};
 }
 
-std::string TextOf(pugi::xml_node node) { return node.text().get(); }
+std::string TextOf(pugi::xml_node node) {
+  return node.text().get();
+}
 
 // An integer child: missing or not a whole number is a failure.
 int32_t IntegerChild(pugi::xml_node child, const char* what) {
@@ -82,7 +84,8 @@ std::string FirstAttributeText(pugi::xml_node node) {
 bool StrictBoolean(pugi::xml_node child, const char* what) {
   if (!child) throw ReadFailure(std::string("missing ") + what);
   const std::string text = TextOf(child);
-  const char first = text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const char first =
+      text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   if (first == 'T' || first == 'Y' || first == '1') return true;
   if (first == 'F' || first == 'N' || first == '0') return false;
   throw ReadFailure(std::string("not a boolean: ") + what);
@@ -91,7 +94,8 @@ bool StrictBoolean(pugi::xml_node child, const char* what) {
 bool LenientBoolean(pugi::xml_node child) {
   if (!child) return false;
   const std::string text = TextOf(child);
-  const char first = text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const char first =
+      text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return first == 'T' || first == 'Y';
 }
 
@@ -101,76 +105,101 @@ struct ParsedFile {
   bool ok = false;
 };
 
+// The format has one element whose name starts with a digit ("3Ddepth"),
+// which strict XML parsers refuse. Such names are read with a leading
+// underscore: "<3Ddepth>" is found as "_3Ddepth".
+std::string WithReadableNames(std::string text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] != '<') continue;
+    size_t next = i + 1;
+    if (next < text.size() && text[next] == '/') {
+      out += '/';
+      ++i;
+      ++next;
+    }
+    if (next < text.size() && text[next] >= '0' && text[next] <= '9') out += '_';
+  }
+  return out;
+}
+
 void ParseFile(const std::string& path, ParsedFile& parsed) {
-  const pugi::xml_parse_result result = parsed.document.load_file(
-      path.c_str(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+  auto text = ReadTextFile(path);
+  if (!text) return;
+  const std::string readable = WithReadableNames(std::move(*text));
+  const pugi::xml_parse_result result =
+      parsed.document.load_buffer(readable.data(), readable.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!result) return;
   parsed.root = parsed.document.document_element();
   parsed.ok = static_cast<bool>(parsed.root);
 }
 
-std::string Dash(const std::string& text) { return "- " + text; }
+std::string Dash(const std::string& text) {
+  return "- " + text;
+}
 
 // The validator's checks of a parsed file, in order.
 void CheckContent(pugi::xml_node root, const LanguageTexts& texts, std::vector<std::string>& problems) {
   try {
-  const pugi::xml_node set = root.child("set");
-  const pugi::xml_node bricks = root.child("bricks");
-  if (!set) problems.push_back(Dash(texts.Iact(iact::NoValidDataset)));
-  if (!bricks) {
-    problems.push_back(Dash(texts.Iact(iact::NoValidBrickData)));
-  } else if (CountElementChildren(bricks) == 0) {
-    problems.push_back(Dash(texts.Iact(iact::NoBricksForColourSet)));
-  }
-  const int colours = set ? CountElementChildren(set) : 0;
-  const int shapes = bricks ? CountElementChildren(bricks) : 0;
-  if (colours > kMaxColours || shapes > kMaxShapes ||
-      static_cast<long long>(colours) * shapes > kMaxMatrixCells) {
-    problems.push_back(Dash(texts.Iact(iact::TableTooLarge) + " (" + std::to_string(colours) +
-                            " x " + std::to_string(shapes) + ")"));
-    throw ReadFailure("too large");
-  }
-  int i = 0;
-  for (pugi::xml_node colour : ElementChildren(set)) {
-    if (std::string(colour.name()) == "color") {
-      const std::string name = TextOf(ChildAt(colour, 0));
-      const int number = FirstAttributeInteger(colour);
-      const int red = IntegerChild(ChildAt(colour, 1), "red");
-      const int green = IntegerChild(ChildAt(colour, 2), "green");
-      const int blue = IntegerChild(ChildAt(colour, 3), "blue");
-      auto outside = [](int v) { return v < 0 || v > 255; };
-      if (name.empty() || number < 0 || outside(red) || outside(green) || outside(blue))
-        problems.push_back(Dash(texts.Iact(iact::ColourDataNotValid) + " " + std::to_string(i)));
+    const pugi::xml_node set = root.child("set");
+    const pugi::xml_node bricks = root.child("bricks");
+    if (!set) problems.push_back(Dash(texts.Iact(iact::NoValidDataset)));
+    if (!bricks) {
+      problems.push_back(Dash(texts.Iact(iact::NoValidBrickData)));
+    } else if (CountElementChildren(bricks) == 0) {
+      problems.push_back(Dash(texts.Iact(iact::NoBricksForColourSet)));
     }
-    ++i;
-  }
-  i = 0;
-  for (pugi::xml_node stone : ElementChildren(bricks)) {
-    const auto entries = ElementChildren(stone);
-    if (entries.empty())
-      problems.push_back(Dash(texts.Iact(iact::BrickDataMissing) + " " + std::to_string(i)));
-    const std::string id = FirstAttributeText(stone);
-    int j = 0;
-    for (pugi::xml_node entry : entries) {
-      const int number = FirstAttributeInteger(entry);
-      const int width = IntegerChild(ChildAt(entry, 1), "width");
-      const int height = IntegerChild(ChildAt(entry, 2), "height");
-      const int cost = IntegerChild(ChildAt(entry, 3), "cost");
-      const int amount = IntegerChild(ChildAt(entry, 4), "amount");
-      // Sides beyond 1..64 cannot be indexed; they are refused like a zero side.
-      auto badSide = [](int v) { return v < 1 || v > kMaxShapeSide; };
-      if (id.empty() || number < 0 || badSide(width) || badSide(height) || cost < 0 || amount < 0)
-        problems.push_back("-  " + texts.Iact(iact::BrickDataNotValid) + " " + std::to_string(j));
-      ++j;
+    const int colours = set ? CountElementChildren(set) : 0;
+    const int shapes = bricks ? CountElementChildren(bricks) : 0;
+    if (colours > kMaxColours || shapes > kMaxShapes ||
+        static_cast<long long>(colours) * shapes > kMaxMatrixCells) {
+      problems.push_back(Dash(texts.Iact(iact::TableTooLarge) + " (" + std::to_string(colours) + " x " +
+                              std::to_string(shapes) + ")"));
+      throw ReadFailure("too large");
     }
-    ++i;
-  }
-  const pugi::xml_node settings = root.child("settings");
-  if (settings && CountElementChildren(settings) == 0)
-    problems.push_back(Dash(texts.Iact(iact::SettingsDataMissing)));
-  const pugi::xml_node data = root.child("data");
-  if (data && CountElementChildren(data) == 0)
-    problems.push_back(Dash(texts.Iact(iact::BluePrintDataMissing)));
+    int i = 0;
+    for (pugi::xml_node colour : ElementChildren(set)) {
+      if (std::string(colour.name()) == "color") {
+        const std::string name = TextOf(ChildAt(colour, 0));
+        const int number = FirstAttributeInteger(colour);
+        const int red = IntegerChild(ChildAt(colour, 1), "red");
+        const int green = IntegerChild(ChildAt(colour, 2), "green");
+        const int blue = IntegerChild(ChildAt(colour, 3), "blue");
+        auto outside = [](int v) { return v < 0 || v > 255; };
+        if (name.empty() || number < 0 || outside(red) || outside(green) || outside(blue))
+          problems.push_back(Dash(texts.Iact(iact::ColourDataNotValid) + " " + std::to_string(i)));
+      }
+      ++i;
+    }
+    i = 0;
+    for (pugi::xml_node stone : ElementChildren(bricks)) {
+      const auto entries = ElementChildren(stone);
+      if (entries.empty())
+        problems.push_back(Dash(texts.Iact(iact::BrickDataMissing) + " " + std::to_string(i)));
+      const std::string id = FirstAttributeText(stone);
+      int j = 0;
+      for (pugi::xml_node entry : entries) {
+        const int number = FirstAttributeInteger(entry);
+        const int width = IntegerChild(ChildAt(entry, 1), "width");
+        const int height = IntegerChild(ChildAt(entry, 2), "height");
+        const int cost = IntegerChild(ChildAt(entry, 3), "cost");
+        const int amount = IntegerChild(ChildAt(entry, 4), "amount");
+        // Sides beyond 1..64 cannot be indexed; they are refused like a zero side.
+        auto badSide = [](int v) { return v < 1 || v > kMaxShapeSide; };
+        if (id.empty() || number < 0 || badSide(width) || badSide(height) || cost < 0 || amount < 0)
+          problems.push_back("-  " + texts.Iact(iact::BrickDataNotValid) + " " + std::to_string(j));
+        ++j;
+      }
+      ++i;
+    }
+    const pugi::xml_node settings = root.child("settings");
+    if (settings && CountElementChildren(settings) == 0)
+      problems.push_back(Dash(texts.Iact(iact::SettingsDataMissing)));
+    const pugi::xml_node data = root.child("data");
+    if (data && CountElementChildren(data) == 0)
+      problems.push_back(Dash(texts.Iact(iact::BluePrintDataMissing)));
   } catch (const ReadFailure&) {
     problems.push_back(texts.Iact(iact::FailedToReadDataFile));
   }
@@ -191,8 +220,7 @@ std::vector<std::string> DatasetProblems(const std::string& path, const Language
   } else {
     CheckContent(parsed.root, texts, problems);
   }
-  if (!problems.empty())
-    problems.insert(problems.begin(), texts.Iact(iact::TableCannotBeRead) + ":");
+  if (!problems.empty()) problems.insert(problems.begin(), texts.Iact(iact::TableCannotBeRead) + ":");
   return problems;
 }
 
@@ -217,13 +245,13 @@ namespace {
 // Names of the project settings in file order. The first seventeen are the
 // base group; "sideways" to "usenabbi" the extended group.
 constexpr const char* kBaseSettings[] = {
-    "sourcefile", "horsize", "versize", "autocrop", "applyfilter", "filteramount",
-    "filtertype", "filtercolor", "3Ddepth", "depth", "multiplier", "sharpedges",
-    "colortype", "dithermix", "redweight", "greenweight", "blueweight"};
+    "sourcefile", "horsize",     "versize",   "autocrop",    "applyfilter", "filteramount",
+    "filtertype", "filtercolor", "3Ddepth",   "depth",       "multiplier",  "sharpedges",
+    "colortype",  "dithermix",   "redweight", "greenweight", "blueweight"};
 constexpr const char* kExtendedSettings[] = {
-    "sideways", "board", "base", "rotate", "autosize", "uselimit", "limitperc",
-    "collimit", "iterqual", "climit", "citer", "usehue", "contrast", "saturation",
-    "usemini1x1", "uselshape", "optimmini", "useartkal", "usehama", "useperler", "usenabbi"};
+    "sideways",   "board",     "base",      "rotate",    "autosize", "uselimit",  "limitperc",
+    "collimit",   "iterqual",  "climit",    "citer",     "usehue",   "contrast",  "saturation",
+    "usemini1x1", "uselshape", "optimmini", "useartkal", "usehama",  "useperler", "usenabbi"};
 
 void ApplyBaseSettings(pugi::xml_node settings, MosaicSettings& s, std::string& sourceFile) {
   auto child = [&](const char* name) { return settings.child(name); };
@@ -237,7 +265,7 @@ void ApplyBaseSettings(pugi::xml_node settings, MosaicSettings& s, std::string& 
   s.FilterTransparency = IntegerChild(child("filteramount"), "filteramount");
   s.FilterEffect = IntegerChild(child("filtertype"), "filtertype");
   s.FilterColor = IntegerChild(child("filtercolor"), "filtercolor");
-  s.Show3D = StrictBoolean(child("3Ddepth"), "3Ddepth");
+  s.Show3D = StrictBoolean(child("_3Ddepth"), "3Ddepth");
   s.BrickDepth = IntegerChild(child("depth"), "depth");
   s.SizeMultiplier = IntegerChild(child("multiplier"), "multiplier");
   const auto sharp = ParseInt32(TextOf(child("sharpedges")));
@@ -358,8 +386,7 @@ void ReadContent(pugi::xml_node root, ReadState& state) {
         if (file.empty() || EqualsNoCase(file, "no file")) t.PictureBricksReady = false;
         t.MaxBrickSide = std::max({t.MaxBrickSide, width, height});
         const std::string path = JoinPath(t.PictureFolder, file);
-        if (t.PictureBricksReady && !FileExists(path))
-          state.missingFiles.push_back("\"" + path + "\",");
+        if (t.PictureBricksReady && !FileExists(path)) state.missingFiles.push_back("\"" + path + "\",");
       } else {
         t.PictureBricksReady = false;
       }
@@ -402,8 +429,7 @@ void ReadContent(pugi::xml_node root, ReadState& state) {
         if (!state.savedLayout.Contains(x, y)) continue;
         // A colour index outside the table or negative extents cannot be
         // restored; such entries are ignored like those outside the mosaic.
-        if (value.colour < 0 || value.colour >= t.ColourCount || value.across < 0 || value.down < 0)
-          continue;
+        if (value.colour < 0 || value.colour >= t.ColourCount || value.across < 0 || value.down < 0) continue;
         state.savedLayout(x, y) = value;
       }
     }
@@ -459,9 +485,8 @@ DatasetReadOutcome ReadDataset(DatasetFiles& files, ColourTable& table, ProjectT
 
   ColourTable& t = state.table;
   if (!state.missingFiles.empty()) {
-    services.prompter.Warn(texts.Iact(iact::FollowingFiles) + "\n\n" + JoinLines(state.missingFiles) +
-                           "\n" + texts.Iact(iact::FilesNotFound) + "\n" +
-                           texts.Iact(iact::FilesExcluded));
+    services.prompter.Warn(texts.Iact(iact::FollowingFiles) + "\n\n" + JoinLines(state.missingFiles) + "\n" +
+                           texts.Iact(iact::FilesNotFound) + "\n" + texts.Iact(iact::FilesExcluded));
   }
   if (state.hasSettings && !FileExists(state.sourceFile)) {
     services.prompter.Inform(texts.Iact(iact::SourceNotFound) + "\n(\"" + state.sourceFile + "\")\n" +
@@ -514,11 +539,10 @@ DatasetReadOutcome ReadDataset(DatasetFiles& files, ColourTable& table, ProjectT
   project.Layout = std::move(state.layout);
 
   if (table.BricklinkTable && table.TableCatalogue != files.CatalogueVersion) {
-    const std::string question = texts.Iact(iact::OutdatedSignature) + " (" + table.TableCatalogue +
-                                 ").\n" + texts.Iact(iact::PricingMayBeWrong) + "   \n\n" +
+    const std::string question = texts.Iact(iact::OutdatedSignature) + " (" + table.TableCatalogue + ").\n" +
+                                 texts.Iact(iact::PricingMayBeWrong) + "   \n\n" +
                                  texts.Iact(iact::ReplaceOldValues);
-    if (services.prompter.Ask(question) && hooks.RefreshBricklinkPrices)
-      hooks.RefreshBricklinkPrices(table);
+    if (services.prompter.Ask(question) && hooks.RefreshBricklinkPrices) hooks.RefreshBricklinkPrices(table);
   }
   outcome.ok = true;
   return outcome;

@@ -99,18 +99,17 @@ struct DatasetWriteContext {
 
 // The document text the writers save.
 std::string BrickTableText(const ColourTable& table, const DatasetWriteContext& context, bool project);
-std::string MinisteckTableText(const ColourTable& table, const DatasetWriteContext& context,
-                               bool project);
+std::string MinisteckTableText(const ColourTable& table, const DatasetWriteContext& context, bool project);
 
 // Write the file atomically; failures log "Error E027" / "Error E031".
-bool WriteBrickTable(const std::string& file, const ColourTable& table,
-                     const DatasetWriteContext& context, bool project, Logbook& log);
+bool WriteBrickTable(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
+                     bool project, Logbook& log);
 bool WriteMinisteckTable(const std::string& file, const ColourTable& table,
                          const DatasetWriteContext& context, bool project, Logbook& log);
 // Dispatches on the library: "Ministeck" tables to WriteMinisteckTable, the
 // rest to WriteBrickTable.
-bool WriteDataset(const std::string& file, const ColourTable& table,
-                  const DatasetWriteContext& context, bool project, Logbook& log);
+bool WriteDataset(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
+                  bool project, Logbook& log);
 
 enum class DatasetPreset { Lego, Duplo, Ministeck, Beads };
 std::string PresetTableText(const ColourTable& table, DatasetPreset preset,

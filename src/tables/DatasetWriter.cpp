@@ -185,8 +185,8 @@ std::string MinisteckTableText(const ColourTable& t, const DatasetWriteContext& 
     xml.Open("stone", {{"ID", id}});
     for (int c = 0; c < t.ColourCount; ++c) {
       if (t.BrickAvailable(b, c) != 1) continue;
-      WriteStoneEntry(xml, t, c, size, std::to_string(t.BrickCost(b, c)),
-                      std::to_string(t.BrickAmount(b, c)), "No file");
+      WriteStoneEntry(xml, t, c, size, std::to_string(t.BrickCost(b, c)), std::to_string(t.BrickAmount(b, c)),
+                      "No file");
     }
     xml.Close();
   }
@@ -195,8 +195,8 @@ std::string MinisteckTableText(const ColourTable& t, const DatasetWriteContext& 
   return xml.Finish();
 }
 
-bool WriteBrickTable(const std::string& file, const ColourTable& table,
-                     const DatasetWriteContext& context, bool project, Logbook& log) {
+bool WriteBrickTable(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
+                     bool project, Logbook& log) {
   return SaveText(file, BrickTableText(table, context, project), log, "Error E027");
 }
 
@@ -205,14 +205,13 @@ bool WriteMinisteckTable(const std::string& file, const ColourTable& table,
   return SaveText(file, MinisteckTableText(table, context, project), log, "Error E031");
 }
 
-bool WriteDataset(const std::string& file, const ColourTable& table,
-                  const DatasetWriteContext& context, bool project, Logbook& log) {
+bool WriteDataset(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
+                  bool project, Logbook& log) {
   if (table.LibraryName == "Ministeck") return WriteMinisteckTable(file, table, context, project, log);
   return WriteBrickTable(file, table, context, project, log);
 }
 
-std::string PresetTableText(const ColourTable& t, DatasetPreset preset,
-                            const DatasetWriteContext& context) {
+std::string PresetTableText(const ColourTable& t, DatasetPreset preset, const DatasetWriteContext& context) {
   struct Stone {
     const char* id;
     BrickSize size;
@@ -223,7 +222,9 @@ std::string PresetTableText(const ColourTable& t, DatasetPreset preset,
   int cost = 10;
   std::vector<Stone> stones;
   switch (preset) {
-    case DatasetPreset::Lego: stones = {{"3005", {1, 1}}}; break;
+    case DatasetPreset::Lego:
+      stones = {{"3005", {1, 1}}};
+      break;
     case DatasetPreset::Duplo:
       stones = {{"3437", {2, 2}}};
       cost = 50;
@@ -278,8 +279,7 @@ std::string SaveAsDataset(const ColourTable& table, DatasetPreset preset,
   const std::string file = JoinPath(colourTableFolder, *name + ".xml");
   if (FileExists(file)) {
     const std::string question = texts.Iact(iact::ProjectFile) + " \"" + *name + "\" " +
-                                 texts.Iact(iact::AlreadyExists) + "\n" +
-                                 texts.Iact(iact::ReplaceThisFile);
+                                 texts.Iact(iact::AlreadyExists) + "\n" + texts.Iact(iact::ReplaceThisFile);
     if (!services.prompter.Ask(question)) return "";
   }
   if (!SaveText(file, PresetTableText(table, preset, context), services.log, "Error E029")) return "";

@@ -2,16 +2,24 @@
 
 namespace tessellora {
 
-XmlWriter::XmlWriter() { out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+XmlWriter::XmlWriter() {
+  out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+}
 
 std::string XmlWriter::Escape(std::string_view text, bool attribute) {
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
       case '"':
         out += attribute ? "&quot;" : "\"";
         break;
@@ -25,7 +33,9 @@ std::string XmlWriter::Escape(std::string_view text, bool attribute) {
   return out;
 }
 
-void XmlWriter::Indent() { out_.append(open_.size() * 2, ' '); }
+void XmlWriter::Indent() {
+  out_.append(open_.size() * 2, ' ');
+}
 
 void XmlWriter::FlushPendingOpen(bool empty) {
   if (!pendingOpen_) return;

@@ -1,0 +1,136 @@
+// Folders and the start-up sequence.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "app/Folders.h"
+#include "app/StartUp.h"
+#include "core/Files.h"
+#include "core/IniFile.h"
+#include "support/TestSupport.h"
+#include "tables/DatasetFixture.h"
+
+namespace tessellora {
+namespace {
+
+EnvironmentReader FakeEnvironment(std::map<std::string, std::string> values) {
+  return [values](const std::string& name) -> std::optional<std::string> {
+    const auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+TEST(Folders, XdgFoldersOrOneRoot) {
+  test::ScratchFolder scratch;
+  scratch.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  const SessionFolders xdg = ResolveFolders(FakeEnvironment(
+      {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", scratch.File("config")}, {"TMPDIR", "/var/tmp"}}));
+  EXPECT_EQ(xdg.DataFolder, "/home/ann/.local/share/Tessellora");
+  EXPECT_EQ(xdg.ColourTableFolder, "/home/ann/Dokumente/Tessellora/ColourTables");
+  EXPECT_EQ(xdg.BrickPictureFolder, "/home/ann/Dokumente/Tessellora/ColourTables/Bricks");
+  EXPECT_EQ(xdg.PicturesFolder, "/home/ann/Pictures");
+  EXPECT_EQ(xdg.SettingsFile, "/home/ann/.local/share/Tessellora/Settings/Tessellora.ini");
+  EXPECT_EQ(xdg.TempFolder.rfind("/var/tmp/tessellora-", 0), 0u);
+
+  const SessionFolders moved =
+      ResolveFolders(FakeEnvironment({{"HOME", "/home/ann"}, {"TESSELLORA_HOME", "/r"}}));
+  EXPECT_EQ(moved.DataFolder, "/r/data");
+  EXPECT_EQ(moved.ProjectFolder, "/r/documents/Projects");
+  EXPECT_EQ(moved.TempFolder, "/r/tmp");
+  EXPECT_EQ(moved.CatalogueFolder, "/r/data/Catalogue");
+}
+
+struct StartUpFixture {
+  test::ScratchFolder scratch;
+  test::RecordingPrompter prompter;
+  ApplicationState app;
+  StartUpFixture() {
+    app.session.folders =
+        ResolveFolders(FakeEnvironment({{"HOME", scratch.path()}, {"TESSELLORA_HOME", scratch.path()}}));
+  }
+  void WriteSettings(const std::string& dataFile, const std::string& oldDataFile) {
+    IniFile ini;
+    ini.WriteString("Directories", "DataFile", dataFile);
+    ini.WriteString("Directories", "OldDataFile", oldDataFile);
+    std::filesystem::create_directories(FolderOf(app.session.folders.SettingsFile));
+    ASSERT_TRUE(ini.Save(app.session.folders.SettingsFile));
+  }
+};
+
+TEST(StartUp, FreshStartMakesFoldersAndReadsTheEmergencyTable) {
+  StartUpFixture f;
+  const StartUpResult result = RunStartUp(f.app, f.prompter);
+  EXPECT_EQ(result.code, "000-000-00");
+  // The emergency table's prices come from an older catalogue than the
+  // current one, which is the only thing said.
+  EXPECT_EQ(f.prompter.said.size(), 1u);
+  EXPECT_EQ(f.prompter.Count("ask"), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(f.app.session.folders.ColourTableFolder));
+  EXPECT_EQ(test::ReadFile(f.app.session.folders.TempFolder + "/EmergencySet.xml"), EmergencyTableText());
+  EXPECT_EQ(f.app.table.ColourCount, 8);
+  EXPECT_EQ(f.app.session.DataFile, f.app.session.folders.TempFolder + "/EmergencySet.xml");
+}
+
+TEST(StartUp, MissingTableFallsBackToTheOldOne) {
+  StartUpFixture f;
+  const std::string old = f.scratch.Write(
+      "old.xml", test::Dataset("<set>" + test::Colour(1, "White", 255, 255, 255) + "</set>",
+                               "<bricks>" + test::Stone("3005", test::Entry(1, 1, 1, 4)) + "</bricks>"));
+  f.WriteSettings(f.scratch.File("deleted.xml"), old);
+  EXPECT_TRUE(RunStartUp(f.app, f.prompter).ok());
+  EXPECT_EQ(f.app.session.DataFile, old);
+  EXPECT_EQ(f.app.table.ColourCount, 1);
+}
+
+TEST(StartUp, RefusedTableWarnsButDoesNotFailTheStart) {
+  StartUpFixture f;
+  const std::string bad = f.scratch.Write("bad.xml", "<dataset><bricks/></dataset>");
+  f.WriteSettings(bad, bad);
+  const StartUpResult result = RunStartUp(f.app, f.prompter);
+  EXPECT_EQ(result.code, "000-000-00");
+  EXPECT_EQ(f.prompter.Count("warn"), 2);  // the table, then the old one (the same file)
+  EXPECT_EQ(f.app.table.ColourCount, 8);   // the emergency table stands in
+}
+
+TEST(StartUp, UnwritableTemporaryFolderMarksDAndGoesOn) {
+  StartUpFixture f;
+  const std::string blocker = f.scratch.Write("blocker", "a file, not a folder");
+  f.app.session.folders.TempFolder = blocker + "/tmp";
+  const StartUpResult result = RunStartUp(f.app, f.prompter);
+  EXPECT_EQ(result.code, "D00-000-00");
+  EXPECT_FALSE(result.terminate);
+  ASSERT_EQ(f.prompter.Count("inform"), 1);
+  EXPECT_EQ(f.prompter.Texts("inform")[0],
+            "Fatal error: the application could not start due to errors (missing files or data).\n" +
+                LanguageTexts::BuiltinEnglish().Iact(184) + "\nError code: D00-000-00");
+}
+
+TEST(StartUp, FailingStepsMarkTheirPositionsAndPagesEndTheProgram) {
+  StartUpFixture f;
+  StartUpHooks hooks;
+  hooks.PrepareStyles = [] { return false; };
+  hooks.PreparePages = [] { return false; };
+  hooks.PrepareExtras = []() -> bool { throw std::runtime_error("broken"); };
+  hooks.LoadSource = [] { return false; };
+  const StartUpResult result = RunStartUp(f.app, f.prompter, hooks);
+  EXPECT_EQ(result.code, "020-00E-F4");
+  EXPECT_TRUE(result.terminate);
+}
+
+TEST(StartUp, UnreadableLanguageFileMarksC) {
+  StartUpFixture f;
+  IniFile ini;
+  ini.WriteString("Settings", "Language", "Klingon");
+  std::filesystem::create_directories(FolderOf(f.app.session.folders.SettingsFile));
+  ASSERT_TRUE(ini.Save(f.app.session.folders.SettingsFile));
+  std::filesystem::create_directories(f.app.session.folders.LanguageFolder + "/Klingon.lan");  // unreadable
+  const StartUpResult result = RunStartUp(f.app, f.prompter);
+  EXPECT_EQ(result.code, "00C-000-00");
+  EXPECT_EQ(f.app.texts.Iact(183), LanguageTexts::BuiltinEnglish().Iact(183));
+}
+
+}  // namespace
+}  // namespace tessellora

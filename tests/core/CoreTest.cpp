@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "core/Colour.h"
+#include "core/Files.h"
+#include "core/Logbook.h"
+#include "core/Numbers.h"
+#include "core/Progress.h"
+#include "core/Text.h"
+#include "support/TestSupport.h"
+
+namespace tessellora {
+namespace {
+
+TEST(Round, HalvesGoToTheEvenNeighbour) {
+  const std::pair<double, int> cases[] = {{0.5, 0},    {1.5, 2},      {2.5, 2},       {3.5, 4},
+                                          {-0.5, 0},   {-1.5, -2},    {-2.5, -2},     {2.4999, 2},
+                                          {2.5001, 3}, {-2.5001, -3}, {1296.0, 1296}, {0.0, 0}};
+  for (const auto& [value, expected] : cases) EXPECT_EQ(Round(value), expected) << value;
+}
+
+struct SortCase {
+  std::vector<int32_t> distance;  // positions 1..n
+  std::vector<int32_t> expectedOrder;
+};
+
+// Orders worked out by hand from the gap sequence 1, 4, 13, 40: with at most
+// three entries the sort is a plain insertion sort and keeps ties in index
+// order; from four entries on the gap-4 pass can move an entry past its
+// equals, which decides which colour wins a tie.
+TEST(SortCandidates, TieOrderFollowsTheGapSequence) {
+  const SortCase cases[] = {
+      {{7, 7, 7}, {1, 2, 3}},
+      {{9, 4, 4}, {2, 3, 1}},
+      {{3, 1, 3, 1, 2}, {2, 4, 5, 3, 1}},
+      {{2, 2, 1, 2, 1}, {5, 3, 2, 4, 1}},
+      {{5, 3, 5, 0, 5, 3, 9, 0, 5, 3, 1, 5, 0, 3}, {13, 4, 8, 11, 2, 14, 6, 10, 3, 5, 12, 9, 1, 7}},
+  };
+  for (const auto& test : cases) {
+    const int n = static_cast<int>(test.distance.size());
+    std::vector<int32_t> distance{0};
+    std::vector<int32_t> candidate{0};
+    for (int i = 1; i <= n; ++i) {
+      distance.push_back(test.distance[static_cast<size_t>(i - 1)]);
+      candidate.push_back(i);
+    }
+    SortCandidates(distance, candidate, n);
+    const std::vector<int32_t> order(candidate.begin() + 1, candidate.end());
+    EXPECT_EQ(order, test.expectedOrder);
+    EXPECT_TRUE(std::is_sorted(distance.begin() + 1, distance.end()));
+    EXPECT_EQ(distance[0], 0);  // position 0 is never touched
+  }
+}
+
+TEST(SortCandidates, EmptyAndSingleRangesAreLeftAlone) {
+  std::vector<int32_t> distance{0, 5};
+  std::vector<int32_t> candidate{0, 1};
+  SortCandidates(distance, candidate, 0);
+  SortCandidates(distance, candidate, 1);
+  EXPECT_EQ(candidate[1], 1);
+}
+
+TEST(Colour, PackedAndDisplayForms) {
+  EXPECT_EQ(PackColour(1, 2, 3), 1u + 2u * 256u + 3u * 65536u);
+  EXPECT_EQ(DisplayValue(0x12, 0x34, 0x56), 0xFF123456u);
+  EXPECT_EQ(PackedToDisplay(PackColour(10, 20, 30)), DisplayValue(10, 20, 30));
+  EXPECT_EQ(DisplayToPacked(0x80102030u), PackColour(0x10, 0x20, 0x30));
+  EXPECT_EQ(HexRgb({255, 0, 16}), "FF0010");
+  const Rgb white{255, 255, 255};
+  EXPECT_EQ(ParseHexRgb("00FF00", white), (Rgb{0, 255, 0}));
+  EXPECT_EQ(ParseHexRgb("FFF", white), white);
+  EXPECT_EQ(ParseHexRgb("00GG00", white), white);
+}
+
+TEST(Logbook, TimePrefixInBothForms) {
+  EXPECT_EQ(LogTimePrefix({9, 5, 3}, true), "09:05:03 - ");
+  EXPECT_EQ(LogTimePrefix({0, 5, 3}, false), "12:05:03 AM - ");
+  EXPECT_EQ(LogTimePrefix({12, 30, 0}, false), "12:30:00 PM - ");
+  EXPECT_EQ(LogTimePrefix({23, 59, 59}, false), "11:59:59 PM - ");
+
+  Logbook log([] { return ClockTime{14, 2, 9}; });
+  log.LogMessage("Error E027");
+  log.SetMetric(false);
+  log.LogMessage("Error E035");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"14:02:09 - Error E027", "2:02:09 PM - Error E035"}));
+  EXPECT_TRUE(log.Contains("Error E035"));
+  EXPECT_FALSE(log.Contains("Error E036"));
+}
+
+TEST(Progress, FiguresAndCancel) {
+  Progress progress;
+  int notified = 0;
+  progress.SetListener([&](const Progress&) { ++notified; });
+  progress.Start(200, "Finding the best matching colours");
+  progress.SetPosition(50);
+  EXPECT_EQ(progress.Percent(), 25);
+  EXPECT_EQ(progress.Label(), "Finding the best matching colours");
+  EXPECT_EQ(notified, 2);
+  EXPECT_TRUE(progress.NotCancelled());
+  progress.Cancel();
+  EXPECT_TRUE(progress.Cancelled());
+  progress.Reset();
+  EXPECT_FALSE(progress.Cancelled());
+}
+
+TEST(Text, StrictIntegersAndExactNumbers) {
+  EXPECT_EQ(ParseInt32(" 42 "), 42);
+  EXPECT_EQ(ParseInt32("-7"), -7);
+  EXPECT_FALSE(ParseInt32("4.5"));
+  EXPECT_FALSE(ParseInt32("abc"));
+  EXPECT_FALSE(ParseInt32(""));
+  EXPECT_FALSE(ParseInt32("99999999999"));
+  for (double value : {96.0, 0.1, 12.5, -3.25, 1.0 / 3.0}) EXPECT_EQ(ParseDouble(FormatNumber(value)), value);
+  EXPECT_EQ(FormatNumber(96), "96");
+}
+
+TEST(Files, AtomicWriteReplacesOrLeavesTheOldFile) {
+  test::ScratchFolder scratch;
+  const std::string path = scratch.Write("table.xml", "old");
+  ASSERT_TRUE(WriteFileAtomically(path, "new content"));
+  EXPECT_EQ(test::ReadFile(path), "new content");
+  // A target that cannot be replaced: the write fails and nothing is left behind.
+  const std::string folderTarget = scratch.File("folder");
+  std::filesystem::create_directories(folderTarget + "/inside");
+  EXPECT_FALSE(WriteFileAtomically(folderTarget, "x"));
+  EXPECT_FALSE(WriteFileAtomically(scratch.File("missing/x.xml"), "x"));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 2);  // table.xml and folder, no temporary files
+}
+
+TEST(Files, PathPieces) {
+  EXPECT_EQ(FileNameOf("/a/b/cat.jpg"), "cat.jpg");
+  EXPECT_EQ(FileStemOf("/a/b/cat.jpg"), "cat");
+  EXPECT_EQ(FolderOf("/a/b/cat.jpg"), "/a/b");
+  EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
+}
+
+}  // namespace
+}  // namespace tessellora

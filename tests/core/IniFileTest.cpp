@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "core/IniFile.h"
+#include "support/TestSupport.h"
+
+namespace tessellora {
+namespace {
+
+TEST(IniFile, ValuesReadBackExactlyAsWritten) {
+  test::ScratchFolder scratch;
+  IniFile ini;
+  ini.WriteString("Directories", "DataFile", "/home/me/My Tables/lego=best.xml");
+  ini.WriteString("Settings", "Padded", "  two blanks before");
+  ini.WriteBool("Settings", "Metric", false);
+  ini.WriteBool("Settings", "Autocrop", true);
+  ini.WriteInteger("Settings", "BasePlate", -3);
+  ini.WriteFloat("Settings", "TilesHorizontal", 96);
+  ini.WriteFloat("Settings", "BrickDepth", 0.1);
+  ini.WriteString("Files", "Source_01", "line\nbreak");
+  const std::string path = scratch.File("Tessellora.ini");
+  ASSERT_TRUE(ini.Save(path));
+
+  const std::string text = test::ReadFile(path);
+  EXPECT_NE(text.find("Metric=0\n"), std::string::npos);
+  EXPECT_NE(text.find("Autocrop=1\n"), std::string::npos);
+  EXPECT_NE(text.find("TilesHorizontal=96\n"), std::string::npos);
+
+  auto read = IniFile::Load(path);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->ReadString("directories", "datafile", ""), "/home/me/My Tables/lego=best.xml");
+  EXPECT_EQ(read->ReadString("Settings", "Padded", ""), "  two blanks before");
+  EXPECT_FALSE(read->ReadBool("Settings", "Metric", true));
+  EXPECT_TRUE(read->ReadBool("Settings", "Autocrop", false));
+  EXPECT_EQ(read->ReadInteger("Settings", "BasePlate", 0), -3);
+  EXPECT_EQ(read->ReadFloat("Settings", "BrickDepth", 0), 0.1);
+  EXPECT_EQ(read->ReadString("Files", "Source_01", ""), "line break");
+  EXPECT_EQ(read->Keys("Settings").front(), "Padded");
+}
+
+TEST(IniFile, UnreadableValuesGiveTheFallback) {
+  const IniFile ini = IniFile::Parse(
+      "; comment\n[Settings]\r\nUnity=abc\r\nMetric=yes\r\nUnity=200\r\nnot a key line\n[Empty]\n");
+  EXPECT_EQ(ini.ReadInteger("Settings", "Unity", 100), 100);  // the first occurrence counts
+  EXPECT_TRUE(ini.ReadBool("Settings", "Metric", true));
+  EXPECT_FALSE(ini.ReadBool("Settings", "Metric", false));
+  EXPECT_EQ(ini.ReadFloat("Settings", "Missing", 4.0), 4.0);
+  EXPECT_TRUE(ini.HasSection("empty"));
+  EXPECT_FALSE(IniFile::Load("/nonexistent/Tessellora.ini"));
+}
+
+}  // namespace
+}  // namespace tessellora

@@ -1,0 +1,330 @@
+// Reading dataset files: the reading rules, the validator's messages, project
+// settings and blue prints, and broken files.
+
+#include <gtest/gtest.h>
+
+#include "tables/DatasetFixture.h"
+
+namespace tessellora {
+namespace {
+
+using test::Colour;
+using test::Dataset;
+using test::DatasetFixture;
+using test::Entry;
+using test::Stone;
+
+const std::string kTwoColours =
+    "<set number=\"2\">" + Colour(1, "White", 255, 255, 255) + Colour(11, "Black", 33, 33, 33) + "</set>";
+const std::string kOneBrick = "<bricks>" + Stone("3004", Entry(1, 1, 2, 4)) + "</bricks>";
+
+TEST(ReadDataset, RepeatedColourNumbersLinkEveryColourAndCostLandsOnTheLast) {
+  DatasetFixture f;
+  const std::string set = "<set>" + Colour(5, "Red", 200, 0, 0) + Colour(7, "Blue", 0, 0, 200) +
+                          Colour(5, "Red again", 201, 0, 0) + "</set>";
+  const std::string bricks = "<bricks>" + Stone("3001", Entry(5, 2, 4, 12, 3) + Entry(99, 2, 4, 50)) +
+                             Stone("3003", Entry(7, 2, 2, 6) + Entry(7, 3, 3, 8)) + "</bricks>";
+  ASSERT_TRUE(f.ReadTable(Dataset(set, bricks)).ok);
+  const ColourTable& t = f.table;
+  EXPECT_EQ(t.ColourCount, 3);
+  EXPECT_EQ(t.BrickAvailable(0, 0), 1);
+  EXPECT_EQ(t.BrickAvailable(0, 1), 0);
+  EXPECT_EQ(t.BrickAvailable(0, 2), 1);
+  EXPECT_EQ(t.BrickCost(0, 0), 0);
+  EXPECT_EQ(t.BrickCost(0, 2), 12);
+  EXPECT_EQ(t.BrickAmount(0, 2), 3);
+  EXPECT_EQ(t.BrickCostText(0, 0), "0");  // available, so it has a text
+  EXPECT_EQ(t.BrickCostText(0, 1), "");   // not available
+  // An entry whose number is not in the set changes nothing; the last entry
+  // of a stone decides its size.
+  EXPECT_EQ(t.BrickSizes[1], (BrickSize{3, 3}));
+  EXPECT_EQ(t.BrickCost(1, 1), 8);
+  EXPECT_EQ(t.ColourNames[3], "Corrected 1x1 bricks");
+  EXPECT_EQ(t.ColourValues[0], 0xFFC80000u);
+  EXPECT_EQ(t.ActiveCount(), 3);
+}
+
+TEST(ReadDataset, PositionsNotNamesAndTheTwoBooleanForms) {
+  DatasetFixture f;
+  // Colour children and attributes are taken by position, whatever their names.
+  const std::string set =
+      "<set><color code=\"3\"><title>Yellow</title><r>250</r><g>200</g><b>0</b></color>"
+      "<color number=\"x\"><name>Odd</name><red>0</red><green>0</green><blue>0</blue></color>"
+      "<comment>not a colour</comment></set>";
+  const std::string bricks = "<bricks>" + Stone("3005", Entry(3, 1, 1, 3)) + "</bricks>";
+  const std::string head =
+      "<unity>100</unity><library>Lego</library><folder/><bricklink>yes</bricklink><combo>1</combo>";
+  ASSERT_TRUE(f.ReadTable(Dataset(set, bricks, head)).ok);
+  const ColourTable& t = f.table;
+  EXPECT_EQ(t.ColourNumbers[0], 3);
+  EXPECT_EQ(t.ColourNames[0], "Yellow");
+  EXPECT_EQ(t.ColourRGB[0], (Rgb{250, 200, 0}));
+  EXPECT_EQ(t.ColourNumbers[1], 0);           // unreadable attribute reads as 0
+  EXPECT_EQ(t.ColourRGB[1], (Rgb{1, 1, 1}));  // black is never exactly 0
+  EXPECT_EQ(t.ColourCount, 3);                // the comment element is a slot
+  EXPECT_EQ(t.ColourNames[2], "");
+  EXPECT_EQ(t.ColourRGB[2], (Rgb{0, 0, 0}));
+  EXPECT_EQ(t.ColourKept[2], 0);
+  EXPECT_TRUE(t.BricklinkTable);
+  EXPECT_FALSE(t.ComboTable);
+  EXPECT_EQ(t.TableCatalogue, "unknown");
+}
+
+TEST(ReadDataset, LibraryKinds) {
+  DatasetFixture f;
+  ASSERT_TRUE(
+      f.ReadTable(Dataset(kTwoColours, kOneBrick, "<unity>1000</unity><library>Beads</library><folder/>"))
+          .ok);
+  EXPECT_EQ(f.table.LibraryName, "Lego");
+  EXPECT_TRUE(f.table.IsBeads);
+  EXPECT_EQ(f.settings.Display, 1);  // beads show as tubes
+  EXPECT_FALSE(f.table.PictureBricksReady);
+
+  const std::string ministeck = "<bricks>" + Stone("1x3", Entry(1, 1, 3, 75)) +
+                                Stone("L-shape", Entry(1, 2, 2, 75) + Entry(11, 2, 2, 75)) + "</bricks>";
+  f.settings.Sideways = true;
+  ASSERT_TRUE(f.ReadTable(Dataset(kTwoColours, ministeck,
+                                  "<unity>10000</unity><library>Ministeck</library><folder/>"))
+                  .ok);
+  EXPECT_EQ(f.table.LShapeBrick, 1);
+  EXPECT_EQ(f.table.MaxBrickSide, 0);
+  EXPECT_FALSE(f.settings.Sideways);  // only for LEGO tables
+  EXPECT_EQ(f.settings.MaxColours, 70);
+}
+
+TEST(ReadDataset, PictureFilesOfLegoTables) {
+  DatasetFixture f;
+  const std::string folder = f.scratch.File("bricks");
+  f.scratch.Write("bricks/white_1x2.png", "png");
+  const std::string head = "<unity>100</unity><library>Lego</library><folder>" + folder + "</folder>";
+  const std::string bricks =
+      "<bricks>" +
+      Stone("3004", Entry(1, 1, 2, 4, 0, "white_1x2.png") + Entry(11, 1, 2, 4, 0, "black_1x2.png")) +
+      "</bricks>";
+  ASSERT_TRUE(f.ReadTable(Dataset(kTwoColours, bricks, head)).ok);
+  EXPECT_TRUE(f.table.PictureBricksReady);
+  EXPECT_EQ(f.table.PictureFile(0, 1, 2), "white_1x2.png");
+  EXPECT_EQ(f.table.MaxBrickSide, 2);
+  EXPECT_EQ(f.brickPictureFolder, folder);
+  const auto warnings = f.prompter.Texts("warn");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "The following files:\n\n\"" + folder +
+                             "/black_1x2.png\",\n\nwere not found in the input file data.\n"
+                             "These files will be excluded from the library.");
+}
+
+TEST(ValidateDataset, EveryProblemIsListedUnderTheHeading) {
+  struct Case {
+    std::string xml;
+    std::vector<std::string> lines;
+  };
+  const std::string badColours = "<set>" + Colour(1, "", 255, 255, 255) + "<other/>" +
+                                 Colour(-2, "Minus", 1, 2, 3) + Colour(3, "Bright", 256, 0, 0) + "</set>";
+  const Case cases[] = {
+      {"<?xml version=\"1.0\"?><dataset><bricks/></dataset>",
+       {"- No valid dataset was found", "- No bricks are associated with a colour set"}},
+      {Dataset(kTwoColours, ""), {"- No valid brick data was found"}},
+      {Dataset(badColours, kOneBrick),
+       {"- Colour data is not valid for a colour 0", "- Colour data is not valid for a colour 2",
+        "- Colour data is not valid for a colour 3"}},
+      {Dataset(kTwoColours, "<bricks>" + Stone("3001", "") + Stone("", Entry(1, 2, 4, 5)) +
+                                Stone("3002", Entry(1, 0, 3, 5) + Entry(1, 2, 3, -1) + Entry(-1, 2, 3, 5) +
+                                                  Entry(1, 2, 65, 5) + Entry(1, 2, 3, 5, -4)) +
+                                "</bricks>"),
+       {"- Brick data is missing for set 0", "-  Brick data is not valid for brick 0",
+        "-  Brick data is not valid for brick 0", "-  Brick data is not valid for brick 1",
+        "-  Brick data is not valid for brick 2", "-  Brick data is not valid for brick 3",
+        "-  Brick data is not valid for brick 4"}},
+      {Dataset(kTwoColours, kOneBrick, "<unity>100</unity><library>Lego</library><folder/>",
+               "<settings/><data/>"),
+       {"- Settings data is missing", "- Mosaic blue print data is missing"}},
+      {Dataset("<set>" + Colour(1, "White", 255, 255, 255).replace(41, 3, "abc") + "</set>", kOneBrick),
+       {"ERROR: failed to read the data file"}},
+      {"<dataset><unity>100</unity>", {"ERROR: failed to read the data file"}},
+      {std::string("\x89PNG\r\n\x1a\n\0\0garbage", 16), {"ERROR: failed to read the data file"}},
+  };
+  for (const auto& test : cases) {
+    DatasetFixture f;
+    const std::string path = f.scratch.Write("t.xml", test.xml);
+    std::vector<std::string> expected{"Table cannot be read. Errors were detected :"};
+    expected.insert(expected.end(), test.lines.begin(), test.lines.end());
+    EXPECT_EQ(DatasetProblems(path, LanguageTexts::BuiltinEnglish()), expected) << test.xml;
+  }
+}
+
+TEST(ValidateDataset, RefusedTableWarnsOnceAndRevertsToTheOldFile) {
+  DatasetFixture f;
+  ASSERT_TRUE(f.ReadTable(Dataset(kTwoColours, kOneBrick), "good.xml").ok);
+  const std::string good = f.files.DataFile;
+  const DatasetReadOutcome outcome = f.ReadTable("<dataset><set/><bricks/></dataset>", "bad.xml");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.rejected);
+  EXPECT_EQ(f.files.DataFile, good);
+  EXPECT_EQ(f.prompter.Count("warn"), 1);
+  EXPECT_EQ(f.prompter.Texts("warn")[0],
+            "Table cannot be read. Errors were detected :\n- No bricks are associated with a colour set");
+  EXPECT_EQ(f.table.ColourCount, 2);  // the loaded table is untouched
+}
+
+TEST(ValidateDataset, MissingTableFileFallsBackToTheEmergencyTable) {
+  DatasetFixture f;
+  f.files.DataFile = f.scratch.File("gone.xml");
+  ASSERT_TRUE(f.Read().ok);
+  EXPECT_EQ(f.files.DataFile, EmergencyTablePath(f.files.TempFolder));
+  EXPECT_EQ(f.table.ColourCount, 8);
+}
+
+TEST(ReadDataset, BrokenContentKeepsThePreviousTable) {
+  // Files the validator lets through but that cannot be read: a colour index
+  // or a size that is no number, a missing "file" child of a LEGO entry.
+  const std::string withBadDepth =
+      Dataset(kTwoColours, kOneBrick, "<unity>100</unity><library>Lego</library><folder/>",
+              "<settings><sourcefile>x</sourcefile><horsize>abc</horsize></settings>");
+  const std::string missingFile =
+      Dataset(kTwoColours,
+              "<bricks><stone ID=\"3004\"><color number=\"1\"><name>White</name><width>1</width>"
+              "<height>2</height><cost>4</cost><amount>0</amount></color></stone></bricks>");
+  const std::string badUnity =
+      Dataset(kTwoColours, kOneBrick, "<unity>lots</unity><library>Lego</library><folder/>");
+  for (const std::string& xml : {withBadDepth, missingFile, badUnity}) {
+    DatasetFixture f;
+    ASSERT_TRUE(f.Read().ok);  // the emergency table
+    const std::string before = f.files.DataFile;
+    const DatasetReadOutcome outcome = f.ReadTable(xml);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.rejected);
+    EXPECT_EQ(f.prompter.Texts("inform").back(),
+              "Error in reading project file. Please repair the file and try again.");
+    EXPECT_EQ(f.table.ColourCount, 8) << xml;
+    EXPECT_EQ(f.table.BrickCount, 14);
+    EXPECT_EQ(f.files.DataFile, before);
+  }
+}
+
+std::string ProjectSettings(const std::string& extra, const std::string& active) {
+  return "<settings><sourcefile>/nowhere/cat.jpg</sourcefile><horsize>3</horsize><versize>2</versize>"
+         "<autocrop>False</autocrop><applyfilter>True</applyfilter><filteramount>30</filteramount>"
+         "<filtertype>4</filtertype><filtercolor>255</filtercolor><3Ddepth>No</3Ddepth><depth>7</depth>"
+         "<multiplier>12</multiplier>" +
+         extra +
+         "<colortype>2</colortype><dithermix>40</dithermix><redweight>1</redweight>"
+         "<greenweight>-2</greenweight><blueweight>3</blueweight>" +
+         active + "</settings>";
+}
+
+const std::string kExtended =
+    "<sideways>True</sideways><board>True</board><base>2</base><rotate>True</rotate><autosize>False</"
+    "autosize>"
+    "<uselimit>5</uselimit><limitperc>1</limitperc><collimit>20</collimit><iterqual>7</iterqual>"
+    "<climit>True</climit><citer>True</citer><usehue>True</usehue><contrast>-4</contrast>"
+    "<saturation>6</saturation><usemini1x1>True</usemini1x1><uselshape>False</uselshape>"
+    "<optimmini>False</optimmini><useartkal>True</useartkal><usehama>True</usehama>"
+    "<useperler>True</useperler><usenabbi>True</usenabbi>";
+const std::string kActive =
+    "<activecolors><color>False</color><color>1</color><color>False</color></activecolors>";
+
+TEST(ReadDataset, ProjectSettingsBaseAndExtendedGroups) {
+  // activecolors at position 16 (Ministeck projects) or 17 (old projects)
+  // restores the first group only; further down, the extended group too.
+  struct Case {
+    std::string sharpedges;
+    std::string extended;
+    bool extendedRead;
+    int resize;
+  };
+  const Case cases[] = {
+      {"", "", false, 2},                                   // position 16, no sharpedges
+      {"<sharpedges>1</sharpedges>", "", false, 1},         // position 17
+      {"<sharpedges>zz</sharpedges>", kExtended, true, 2},  // position 38
+  };
+  for (const auto& test : cases) {
+    DatasetFixture f;
+    f.settings.Contrast = 9;
+    const std::string xml =
+        Dataset(kTwoColours, kOneBrick, "<unity>100</unity><library>Lego</library><folder/>",
+                ProjectSettings(test.sharpedges, test.extended + kActive));
+    ASSERT_TRUE(f.ReadProject(xml).ok) << test.extended;
+    const MosaicSettings& s = f.settings;
+    EXPECT_EQ(f.sourceFile, "/nowhere/cat.jpg");
+    EXPECT_EQ(f.mosaicWidth, 3);
+    EXPECT_EQ(f.mosaicHeight, 2);
+    EXPECT_FALSE(s.AutoCrop);
+    EXPECT_TRUE(s.ApplyFilter);
+    EXPECT_EQ(s.FilterTransparency, 30);
+    EXPECT_EQ(s.FilterColor, 255);
+    EXPECT_FALSE(s.Show3D);
+    EXPECT_EQ(s.BrickDepth, 7);
+    EXPECT_EQ(s.SizeMultiplier, 12);
+    EXPECT_EQ(s.ResizeMethod, test.resize);
+    EXPECT_EQ(s.ColourMode, 2);
+    EXPECT_EQ(s.DitherMix, 40);
+    EXPECT_EQ(s.GreenWeight, -2);
+    EXPECT_EQ(s.Contrast, test.extendedRead ? -4 : 9);
+    EXPECT_EQ(s.Sideways, test.extendedRead);
+    EXPECT_EQ(s.UseNabbi, test.extendedRead);
+    EXPECT_EQ(s.MaxColours, test.extendedRead ? 20 : 70);
+    // Two marks for two colours; the third mark is ignored.
+    EXPECT_EQ(f.table.Active, (std::vector<uint8_t>{0, 1}));
+    EXPECT_EQ(f.savedLayout.Width(), 3);
+    // The missing source picture is reported.
+    EXPECT_EQ(f.prompter.Texts("inform").at(0),
+              "The project source file could not be found.\n(\"/nowhere/cat.jpg\")\n"
+              "The current source picture will be used instead.");
+  }
+}
+
+TEST(ReadDataset, BluePrintEntriesOutsideTheMosaicOrTableAreIgnored) {
+  DatasetFixture f;
+  const std::string data =
+      "<data><ver column=\"0\"><hor row=\"0\"><color>1</color><studhor>2</studhor><studver>1</studver></hor>"
+      "<hor row=\"3\"><color>0</color><studhor>1</studhor><studver>1</studver></hor></ver>"
+      "<ver column=\"1\"><hor row=\"2\"><color>5</color><studhor>1</studhor><studver>1</studver></hor>"
+      "<hor row=\"1\"><color>0</color><studhor>1</studhor><studver>1</studver></hor></ver>"
+      "<ver column=\"7\"><hor row=\"0\"><color>0</color><studhor>1</studhor><studver>1</studver></hor></ver>"
+      "</data>";
+  const std::string xml =
+      Dataset(kTwoColours, kOneBrick, "<unity>100</unity><library>Lego</library><folder/>",
+              ProjectSettings("", kActive) + data);
+  ASSERT_TRUE(f.ReadProject(xml).ok);
+  EXPECT_EQ(f.savedLayout(0, 0), (LayoutCell{1, 2, 1}));
+  EXPECT_EQ(f.savedLayout(1, 1), (LayoutCell{0, 1, 1}));
+  EXPECT_EQ(f.savedLayout(2, 1), (LayoutCell{}));  // colour 5 is not in the table
+  int anchors = 0;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) anchors += f.savedLayout(x, y).across > 0 ? 1 : 0;
+  EXPECT_EQ(anchors, 2);
+}
+
+TEST(ReadDataset, OutdatedCatalogueSignatureAsksBeforeRefreshing) {
+  DatasetFixture f;
+  f.files.CatalogueVersion = "3.0";
+  int refreshed = 0;
+  DatasetHooks hooks;
+  hooks.RefreshBricklinkPrices = [&](ColourTable&) { ++refreshed; };
+  f.files.DataFile = EmergencyTablePath(f.files.TempFolder);
+  ProjectTarget target{f.settings,    f.sourceFile, f.brickPictureFolder, f.mosaicWidth, f.mosaicHeight,
+                       f.savedLayout, f.layout};
+  f.prompter.answers = {false, true};
+  ASSERT_TRUE(ReadDataset(f.files, f.table, target, f.Services(), hooks).ok);
+  ASSERT_TRUE(ReadDataset(f.files, f.table, target, f.Services(), hooks).ok);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(f.prompter.Texts("ask").at(0),
+            "The colour table has an outdated \xE2\x80\x9C"
+            "Bricklink\xE2\x80\x9D Database signature (2.2.2.5).\n"
+            "The pricing and availability data may be incorrect.   \n\n"
+            "Do you wish to replace the old values with the current database values?");
+}
+
+TEST(ReadDataset, HugeTablesAreRefusedBeforeAllocating) {
+  DatasetFixture f;
+  std::string set = "<set>";
+  for (int i = 0; i < 10001; ++i) set += "<c/>";
+  set += "</set>";
+  const DatasetReadOutcome outcome = f.ReadTable(Dataset(set, kOneBrick));
+  EXPECT_TRUE(outcome.rejected);
+  EXPECT_NE(f.prompter.Texts("warn").at(0).find("The table is too large to be read (10001 x 1)"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessellora
