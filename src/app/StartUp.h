@@ -6,26 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "app/MosaicSession.h"
-#include "core/Logbook.h"
-#include "core/MosaicSettings.h"
+#include "app/ApplicationState.h"
 #include "core/Prompter.h"
-#include "lang/LanguageTexts.h"
-#include "tables/ColourTable.h"
 
 namespace tessellora {
 
 inline constexpr const char* kStartCodeClean = "000-000-00";
-
-// Everything the application owns, as the start-up fills it.
-struct ApplicationState {
-  MosaicSession session;
-  ColourTable table;
-  MosaicSettings settings;
-  Logbook log;
-  LanguageTexts texts = LanguageTexts::BuiltinEnglish();
-  std::string clipboard;  // text the last command put on the clipboard
-};
 
 // Steps that belong to the windows or to later stages. A hook returns false
 // when its step failed; an empty hook is a step that succeeded.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/Folders.h"
+#include "app/ProjectCommands.h"
 #include "app/StartUp.h"
 #include "core/Files.h"
 #include "core/IniFile.h"
@@ -130,6 +131,73 @@ TEST(StartUp, UnreadableLanguageFileMarksC) {
   const StartUpResult result = RunStartUp(f.app, f.prompter);
   EXPECT_EQ(result.code, "00C-000-00");
   EXPECT_EQ(f.app.texts.Iact(183), LanguageTexts::BuiltinEnglish().Iact(183));
+}
+
+}  // namespace
+}  // namespace tessellora
+
+namespace tessellora {
+namespace {
+
+TEST(ProjectCommands, SavedProjectReopensWithItsSettingsMarksAndLayout) {
+  StartUpFixture f;
+  ASSERT_TRUE(RunStartUp(f.app, f.prompter).ok());
+  ApplicationState& app = f.app;
+  app.settings.Width = 4;
+  app.settings.Height = 2;
+  app.settings.ColourMode = 6;
+  app.settings.UseHue = true;
+  app.session.SourceFile = f.scratch.Write("cat.jpg", "not really a picture");
+  app.table.Active[3] = 0;
+  app.session.MosaicDone = true;
+  app.session.Layout.Resize(4, 2);
+  app.session.Layout(0, 0) = {2, 4, 1};
+  app.session.Layout(0, 1) = {5, 2, 1};
+  app.session.Layout(2, 1) = {7, 2, 1};
+
+  f.prompter.textAnswers = {std::string("Cat mosaic")};
+  const std::string file = SaveProject(app, f.prompter);
+  ASSERT_EQ(file, app.session.folders.ProjectFolder + "/Cat mosaic.xml");
+  EXPECT_EQ(app.session.ProjectName, "Cat mosaic");
+
+  // Change everything, then read the project back.
+  const LayoutGrid written = app.session.Layout;
+  app.settings = MosaicSettings{};
+  app.table.Active.assign(8, 1);
+  app.session.SourceFile.clear();
+  ASSERT_TRUE(ReadProject(app, file, f.prompter));
+  EXPECT_FALSE(app.session.Restoring);
+  EXPECT_EQ(app.session.SavedLayout, written);
+  EXPECT_EQ(app.session.MosaicWidth, 4);
+  EXPECT_EQ(app.session.MosaicHeight, 2);
+  EXPECT_EQ(app.settings.ColourMode, 6);
+  EXPECT_TRUE(app.settings.UseHue);
+  EXPECT_EQ(app.table.Active[3], 0);
+  EXPECT_EQ(app.session.SourceFile, f.scratch.File("cat.jpg"));
+
+  // Saving again under the same name asks first; unsafe names are refused.
+  f.prompter.textAnswers = {std::string("Cat mosaic"), std::string("../outside")};
+  f.prompter.answers = {false};
+  EXPECT_EQ(SaveProject(app, f.prompter), "");
+  EXPECT_EQ(SaveProject(app, f.prompter), "");
+  EXPECT_TRUE(app.log.Contains("Error E002"));
+  EXPECT_FALSE(std::filesystem::exists(app.session.folders.ProjectFolder + "/../outside.xml"));
+}
+
+TEST(ProjectCommands, OpenTableKeepsTheOldFileForARefusal) {
+  StartUpFixture f;
+  ASSERT_TRUE(RunStartUp(f.app, f.prompter).ok());
+  const std::string emergency = f.app.session.DataFile;
+  const std::string good = f.scratch.Write(
+      "two.xml", test::Dataset("<set>" + test::Colour(1, "White", 255, 255, 255) +
+                                   test::Colour(2, "Ink", 0, 0, 0) + "</set>",
+                               "<bricks>" + test::Stone("3005", test::Entry(2, 1, 1, 4)) + "</bricks>"));
+  ASSERT_TRUE(OpenTable(f.app, good, f.prompter));
+  EXPECT_EQ(f.app.session.OldDataFile, emergency);
+  EXPECT_EQ(f.app.table.ColourRGB[1], (Rgb{1, 1, 1}));
+  EXPECT_FALSE(OpenTable(f.app, f.scratch.Write("bad.xml", "<dataset/>"), f.prompter));
+  EXPECT_EQ(f.app.session.DataFile, good);
+  EXPECT_EQ(f.app.table.ColourCount, 2);
 }
 
 }  // namespace

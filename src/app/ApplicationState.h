@@ -1,0 +1,25 @@
+#pragma once
+// Everything the application owns: the session, the one loaded colour table,
+// the settings, the logbook and the language texts. The GUI's application
+// object and each CLI command hold one; tests build their own.
+
+#include <string>
+
+#include "app/MosaicSession.h"
+#include "core/Logbook.h"
+#include "core/MosaicSettings.h"
+#include "lang/LanguageTexts.h"
+#include "tables/ColourTable.h"
+
+namespace tessellora {
+
+struct ApplicationState {
+  MosaicSession session;
+  ColourTable table;
+  MosaicSettings settings;
+  Logbook log;
+  LanguageTexts texts = LanguageTexts::BuiltinEnglish();
+  std::string clipboard;  // text the last command put on the clipboard
+};
+
+}  // namespace tessellora

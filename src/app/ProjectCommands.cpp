@@ -1,0 +1,72 @@
+#include "app/ProjectCommands.h"
+
+#include "core/Files.h"
+#include "core/Text.h"
+#include "lang/TextKeys.h"
+
+namespace tessellora {
+
+namespace {
+DatasetServices ServicesOf(ApplicationState& app, Prompter& prompter) {
+  return DatasetServices{prompter, app.log, app.texts};
+}
+}  // namespace
+
+bool OpenTable(ApplicationState& app, const std::string& file, Prompter& prompter,
+               const DatasetHooks& hooks) {
+  MosaicSession& s = app.session;
+  s.OldDataFile = s.DataFile;
+  s.DataFile = file;
+  const DatasetReadOutcome outcome =
+      ReadSessionDataset(s, app.table, app.settings, ServicesOf(app, prompter), hooks);
+  if (outcome.ok) app.clipboard = outcome.EqualColours;
+  return outcome.ok;
+}
+
+bool ReadProject(ApplicationState& app, const std::string& file, Prompter& prompter,
+                 const DatasetHooks& hooks) {
+  MosaicSession& s = app.session;
+  s.Restoring = true;
+  const DatasetReadOutcome outcome =
+      ReadSessionDataset(s, app.table, app.settings, ServicesOf(app, prompter), hooks, file);
+  s.Restoring = false;
+  if (outcome.ok) app.clipboard = outcome.EqualColours;
+  return outcome.ok;
+}
+
+std::string ProjectFileFor(const std::string& projectFolder, const std::string& name) {
+  const std::string trimmed = Trim(name);
+  if (trimmed.empty() || trimmed == "." || trimmed == ".." || name.find('/') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return "";
+  return JoinPath(projectFolder, name + ".xml");
+}
+
+std::string SaveProject(ApplicationState& app, Prompter& prompter) {
+  const LanguageTexts& texts = app.texts;
+  const auto name =
+      prompter.AskText(texts.Iact(iact::NameOfNewProject), texts.Iact(iact::ProjectName), "MyProject");
+  if (!name) return "";
+  const std::string file = ProjectFileFor(app.session.folders.ProjectFolder, *name);
+  if (file.empty()) {
+    app.log.LogMessage("Error E002");
+    return "";
+  }
+  if (FileExists(file)) {
+    const std::string question = texts.Iact(iact::ProjectFile) + " \"" + *name + "\" " +
+                                 texts.Iact(iact::AlreadyExists) + "\n" + texts.Iact(iact::ReplaceThisFile);
+    if (!prompter.Ask(question)) return "";
+  }
+  app.session.ProjectName = *name;
+  if (auto status = EnsureDirectory(app.session.folders.ProjectFolder); !status) {
+    app.log.LogMessage("Error E002");
+    return "";
+  }
+  if (!WriteDataset(file, app.table, WriteContextOf(app.session, app.settings), true, app.log)) {
+    app.log.LogMessage("Error E002");
+    return "";
+  }
+  return file;
+}
+
+}  // namespace tessellora
