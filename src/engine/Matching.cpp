@@ -1,0 +1,240 @@
+#include "engine/Matching.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "core/Numbers.h"
+
+namespace tessellora {
+
+int32_t ColourDistance(const Rgb& p, const Rgb& c) {
+  return std::abs(p.red - c.red) + std::abs(p.green - c.green) + std::abs(p.blue - c.blue);
+}
+
+int HueStep(const Rgb& colour) {
+  const double r = colour.red / 255.0;
+  const double g = colour.green / 255.0;
+  const double b = colour.blue / 255.0;
+  const double max = std::max({r, g, b});
+  const double min = std::min({r, g, b});
+  const double d = max - min;
+  double h = 0.0;
+  if (d != 0.0) {
+    double h6;
+    if (r == max) {
+      h6 = (g - b) / d;
+    } else if (g == max) {
+      h6 = (b - r) / d + 2.0;
+    } else {
+      h6 = (r - g) / d + 4.0;
+    }
+    h = h6 / 6.0;
+    if (h < 0.0) h += 1.0;
+  }
+  return Round(h * 255.0);
+}
+
+int32_t HueStepDistance(int a, int b) {
+  const int e = std::min(a, b);
+  const int f = std::max(a, b);
+  return std::min(f - e, e - f + 255);
+}
+
+int32_t HueDistance(const Rgb& pixel, const Rgb& colour) {
+  return HueStepDistance(HueStep(pixel), HueStep(colour));
+}
+
+int NearestColourEuclid(const ColourTable& table, const std::vector<uint8_t>& active, const Rgb& p) {
+  float bound = 196608.0f;
+  int best = -1;
+  for (int c = 0; c < table.ColourCount; ++c) {
+    if (static_cast<size_t>(c) >= active.size() || active[static_cast<size_t>(c)] == 0) continue;
+    const Rgb& k = table.ColourRGB[static_cast<size_t>(c)];
+    const float dr = static_cast<float>(p.red - k.red);
+    const float dg = static_cast<float>(p.green - k.green);
+    const float db = static_cast<float>(p.blue - k.blue);
+    const float d = dr * dr + dg * dg + db * db;
+    if (d < bound) {
+      bound = d;
+      best = c;
+    }
+  }
+  if (best < 0) best = std::min(1, table.ColourCount - 1);
+  return std::max(best, 0);
+}
+
+ColourMatcher::ColourMatcher(const ColourTable& table, const std::vector<uint8_t>& active, bool useHue)
+    : count_(table.ColourCount), useHue_(useHue) {
+  const auto n = static_cast<size_t>(count_);
+  red_.resize(n);
+  green_.resize(n);
+  blue_.resize(n);
+  hue_.resize(n);
+  excluded_.resize(n);
+  values_.resize(n);
+  for (size_t c = 0; c < n; ++c) {
+    const Rgb& k = table.ColourRGB[c];
+    values_[c] = DisplayValue(k);
+    red_[c] = static_cast<int16_t>(k.red);
+    green_[c] = static_cast<int16_t>(k.green);
+    blue_[c] = static_cast<int16_t>(k.blue);
+    hue_[c] = static_cast<int16_t>(HueStep(k));
+    excluded_[c] = c < active.size() && active[c] != 0 ? 0 : kExcludedDistance;
+  }
+}
+
+void ColourMatcher::Distances(const Rgb& p, int32_t* out) const {
+  const int pr = p.red;
+  const int pg = p.green;
+  const int pb = p.blue;
+  // Plain loops over parallel arrays so that the compiler can vectorise them.
+  for (int c = 0; c < count_; ++c) {
+    out[c] = std::abs(pr - red_[static_cast<size_t>(c)]) + std::abs(pg - green_[static_cast<size_t>(c)]) +
+             std::abs(pb - blue_[static_cast<size_t>(c)]);
+  }
+  if (useHue_) {
+    const int ph = HueStep(p);
+    for (int c = 0; c < count_; ++c) {
+      const int h = hue_[static_cast<size_t>(c)];
+      const int e = std::min(ph, h);
+      const int f = std::max(ph, h);
+      out[c] += std::min(f - e, e - f + 255);
+    }
+  }
+  // An excluded colour's distance is the sentinel alone, not added to.
+  for (int c = 0; c < count_; ++c)
+    if (excluded_[static_cast<size_t>(c)] != 0) out[c] = kExcludedDistance;
+}
+
+namespace {
+
+// Runs the candidate sort on distances of colours 0..n-1 and returns the
+// candidates in order (0-based colour indices).
+void SortedCandidates(const int32_t* distances, int n, std::vector<int32_t>& d, std::vector<int32_t>& id) {
+  d.resize(static_cast<size_t>(n) + 1);
+  id.resize(static_cast<size_t>(n) + 1);
+  for (int j = 1; j <= n; ++j) {
+    d[static_cast<size_t>(j)] = distances[j - 1];
+    id[static_cast<size_t>(j)] = j;
+  }
+  SortCandidates(d, id, n);
+}
+
+}  // namespace
+
+int ColourMatcher::Best(const Rgb& pixel) const {
+  if (count_ <= 0) return 0;
+  thread_local std::vector<int32_t> distances;
+  distances.resize(static_cast<size_t>(count_));
+  Distances(pixel, distances.data());
+  // A unique minimum is what the sort puts first; only a shared minimum
+  // needs the sort itself to decide the tie.
+  int32_t min = distances[0];
+  int at = 0;
+  int shared = 1;
+  for (int c = 1; c < count_; ++c) {
+    const int32_t v = distances[static_cast<size_t>(c)];
+    if (v < min) {
+      min = v;
+      at = c;
+      shared = 1;
+    } else if (v == min) {
+      ++shared;
+    }
+  }
+  if (shared == 1) return at;
+  thread_local std::vector<int32_t> d, id;
+  SortedCandidates(distances.data(), count_, d, id);
+  return id[1] - 1;
+}
+
+std::array<int, 3> ColourMatcher::BestThree(const Rgb& pixel) const {
+  std::array<int, 3> best{-1, -1, -1};
+  if (count_ <= 0) return best;
+  thread_local std::vector<int32_t> distances, d, id;
+  distances.resize(static_cast<size_t>(count_));
+  Distances(pixel, distances.data());
+  SortedCandidates(distances.data(), count_, d, id);
+  for (int k = 0; k < 3 && k < count_; ++k) best[static_cast<size_t>(k)] = id[static_cast<size_t>(k) + 1] - 1;
+  return best;
+}
+
+namespace {
+
+// A small direct-mapped memory of pixel colours already matched by one
+// worker: photos repeat colours, and a hit skips the whole distance pass.
+class MatchMemo {
+ public:
+  struct Entry {
+    uint32_t key = 0xFFFFFFFFu;  // no colour has this key
+    std::array<int, 3> ranks{};
+  };
+  Entry& Slot(uint32_t rgb) {
+    const uint32_t hash = (rgb * 2654435761u) >> (32 - kBits);
+    return entries_[hash];
+  }
+
+ private:
+  static constexpr int kBits = 15;
+  std::vector<Entry> entries_ = std::vector<Entry>(size_t{1} << kBits);
+};
+
+}  // namespace
+
+MatchOutput MatchPicture(const Image& picture, const ColourMatcher& matcher, bool wantRanked,
+                         Progress& progress) {
+  MatchOutput out;
+  const int width = picture.width();
+  const int height = picture.height();
+  out.matched = picture;
+  out.grid.Resize(width, height);
+  if (wantRanked)
+    for (auto& image : out.ranked) image = Image(width, height, 0xFF000000u);
+  progress.SetMaximum(height - 1);
+  if (matcher.ColourCount() <= 0) return out;  // nothing to match against
+
+  std::atomic<int> nextRow{0};
+  std::atomic<int> rowsDone{0};
+  auto worker = [&] {
+    MatchMemo memo;
+    for (;;) {
+      if (progress.Cancelled()) return;
+      const int y = nextRow.fetch_add(1);
+      if (y >= height) return;
+      const uint32_t* in = picture.row(y);
+      uint32_t* matched = out.matched.row(y);
+      for (int x = 0; x < width; ++x) {
+        const uint32_t key = in[x] & 0xFFFFFFu;
+        MatchMemo::Entry& slot = memo.Slot(key);
+        if (slot.key != key) {
+          const Rgb rgb = RgbOf(in[x]);
+          slot.ranks = wantRanked ? matcher.BestThree(rgb) : std::array<int, 3>{matcher.Best(rgb), -1, -1};
+          slot.key = key;
+        }
+        const int best = slot.ranks[0];
+        out.grid(x, y) = best;
+        matched[x] = matcher.Value(best);
+        if (wantRanked) {
+          for (size_t k = 0; k < 3; ++k) {
+            const int c = slot.ranks[k] >= 0 ? slot.ranks[k] : best;
+            out.ranked[k].at(x, y) = matcher.Value(c);
+          }
+        }
+      }
+      progress.SetPosition(rowsDone.fetch_add(1) + 1);
+    }
+  };
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = static_cast<long long>(width) * height >= 8192 ? std::min(cores, 8) : 1;
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& thread : pool) thread.join();
+  out.completed = rowsDone.load() == height;
+  return out;
+}
+
+}  // namespace tessellora

@@ -1,0 +1,74 @@
+#pragma once
+// Colour matching: every pixel to its nearest active table colour with a
+// Manhattan distance in RGB plus an optional hue term, ties decided by the
+// candidate Shell sort.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/Colour.h"
+#include "core/Image.h"
+#include "core/Progress.h"
+#include "tables/ColourTable.h"
+#include "tables/LayoutGrid.h"
+
+namespace tessellora {
+
+// Distance given to colours that may not be chosen.
+inline constexpr int32_t kExcludedDistance = 100000;
+
+// |R - red| + |G - green| + |B - blue|, 0..765.
+int32_t ColourDistance(const Rgb& pixel, const Rgb& colour);
+// HSL hue as a step 0..255 of the hue circle: Round(h * 255).
+int HueStep(const Rgb& colour);
+// Circular distance of two hue steps on the 255-step circle, 0..128.
+int32_t HueStepDistance(int a, int b);
+// The hue term of matching: HueStepDistance of the two hue steps.
+int32_t HueDistance(const Rgb& pixel, const Rgb& colour);
+
+// The active colour nearest in squared RGB distance (lowest index on a tie);
+// colour 1 when no colour is active. Returns the colour's index.
+int NearestColourEuclid(const ColourTable& table, const std::vector<uint8_t>& active, const Rgb& pixel);
+
+// Everything a matching pass needs of the table, prepared once.
+class ColourMatcher {
+ public:
+  // `active` marks the colours that may be chosen (the table's Active marks
+  // or any other set); inactive colours take part at kExcludedDistance.
+  ColourMatcher(const ColourTable& table, const std::vector<uint8_t>& active, bool useHue);
+
+  // The index of the colour the candidate sort puts first for this pixel.
+  int Best(const Rgb& pixel) const;
+  // The first three candidates in sort order (fewer when the table has
+  // fewer colours; missing ones are -1).
+  std::array<int, 3> BestThree(const Rgb& pixel) const;
+
+  int ColourCount() const { return count_; }
+  // Display value (0xFFRRGGBB) of a colour.
+  uint32_t Value(int c) const { return values_[static_cast<size_t>(c)]; }
+
+ private:
+  void Distances(const Rgb& pixel, int32_t* out) const;
+
+  int count_ = 0;
+  bool useHue_ = false;
+  std::vector<int16_t> red_, green_, blue_, hue_;
+  std::vector<uint32_t> values_;
+  std::vector<int32_t> excluded_;  // 0 for active colours, kExcludedDistance otherwise
+};
+
+struct MatchOutput {
+  Image matched;                // exact table colours, opaque
+  MosaicGrid grid;              // colour index per stud
+  std::array<Image, 3> ranked;  // best, second and third colour (when asked for)
+  bool completed = false;       // every row was matched (no cancel)
+};
+
+// The matching pass over a picture of one pixel per stud. Rows run on all
+// cores; the cancel flag is polled before each row and the progress moves
+// once per row. Each distinct pixel colour is matched once.
+MatchOutput MatchPicture(const Image& picture, const ColourMatcher& matcher, bool wantRanked,
+                         Progress& progress);
+
+}  // namespace tessellora

@@ -1,0 +1,76 @@
+#pragma once
+// The first engine step of a mosaic: crop the prepared picture to the
+// mosaic's proportions, resample it to one pixel per stud, apply the colour
+// mode, optionally pre-reduce the colours, and match every pixel to its
+// nearest active table colour.
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "core/Image.h"
+#include "core/Logbook.h"
+#include "core/MosaicSettings.h"
+#include "core/Progress.h"
+#include "tables/ColourTable.h"
+#include "tables/LayoutGrid.h"
+
+namespace tessellora {
+
+// The crop rectangle on the source picture, in pixels, and the mosaic size
+// at the moment the user drew it (0 x 0 when the rectangle was computed).
+struct CropSelection {
+  int SelX1 = 0, SelY1 = 0, SelX2 = 0, SelY2 = 0;
+  int DrawnWidth = 0, DrawnHeight = 0;
+};
+
+// Keeps the rectangle the user drew and the mosaic size it belongs to.
+void SaveSelection(CropSelection& selection, int x1, int y1, int x2, int y2, int mosaicWidth,
+                   int mosaicHeight);
+
+// Computes the crop rectangle for a mosaic of width x height studs on a
+// picture of pictureWidth x pictureHeight pixels: a drawn rectangle stays
+// while the mosaic's aspect is unchanged, otherwise the largest centred
+// rectangle of the mosaic's aspect.
+void ComputeCropSelection(CropSelection& selection, int width, int height, int pictureWidth,
+                          int pictureHeight);
+
+// The picture cut to the selection (columns SelX1..SelX2-1, rows SelY1..SelY2-1).
+Image CropToSelection(const Image& picture, const CropSelection& selection);
+
+struct MatchRequest {
+  int width = 0;   // mosaic width in studs
+  int height = 0;  // mosaic height in studs
+  // Reads AutoCrop, Sideways, ResizeMethod, ColourMode, DitherMix, SetLimit,
+  // Iterate, MaxColours, UseHue, UseCartoon, CartoonColours, ApplyMosaic.
+  const MosaicSettings* settings = nullptr;
+  CropSelection* selection = nullptr;  // updated by the automatic crop
+  bool wantRanked = false;             // best, second and third colour pictures
+  // Photo mosaic: matches the picture with picture bricks instead of the
+  // matching pass (used when ApplyMosaic is on and the hook is set).
+  std::function<bool(Image& picture, MosaicGrid& grid)> photoMosaic;
+  // A picture matched elsewhere (in another colour space) that replaces the
+  // result picture when it returns one.
+  std::function<std::optional<Image>()> replacementPicture;
+};
+
+struct MatchResult {
+  Image matched;                // one pixel per stud, exact table colours
+  MosaicGrid grid;              // colour index per stud of the first pass
+  std::array<Image, 3> ranked;  // when asked for
+  bool completed = false;       // false after a cancel
+  bool sourcePrepared = false;  // a colour mode other than 0 prepared the picture
+};
+
+// `working` is the prepared source (with the photo filter merged when it is
+// on). Logs "Error E035" when matching fails and "Error E024" when the
+// picture could not be prepared by its colour mode.
+MatchResult ResampleAndMatch(const Image& working, const ColourTable& table, const MatchRequest& request,
+                             Progress& progress, Logbook& log);
+
+// Keeps the `keep` most used colours of the first pass and moves every stud
+// of the others to the nearest remaining colour (RGB distance only). The
+// grid keeps the first-pass colours.
+void CartoonReduction(MatchResult& result, const ColourTable& table, int keep, Progress& progress);
+
+}  // namespace tessellora
