@@ -1,0 +1,96 @@
+#pragma once
+// Our own picture layer: loading and saving, resampling with real filter
+// kernels, grey and black-and-white conversions, dithering and colour
+// quantising. Pictures are Image values (0xAARRGGBB); functions return new
+// pictures and never change their input.
+
+#include <cstdint>
+#include <string>
+
+#include "core/Image.h"
+#include "core/Result.h"
+
+namespace tessellora {
+
+// Pictures with more pixels than this are refused when loaded (a guard
+// against decompression bombs): 100 megapixels.
+inline constexpr int64_t kMaxPicturePixels = 100'000'000;
+
+struct LoadedPicture {
+  Image image;
+  bool hasAlpha = false;  // the file carried an alpha channel
+};
+
+// Loads PNG, JPEG or BMP, recognised by content. Pixels as stored; alpha kept
+// (255 where the file has none). A clear error for broken, unsupported or
+// oversized files.
+Result<LoadedPicture> LoadPicture(const std::string& path, int64_t maxPixels = kMaxPicturePixels);
+Result<LoadedPicture> DecodePicture(const std::string& bytes, int64_t maxPixels = kMaxPicturePixels);
+
+// Writers. PNG keeps alpha when withAlpha is set; JPEG quality 1..100; BMP is
+// 24-bit. Files are written atomically.
+Status SavePng(const Image& image, const std::string& path, bool withAlpha = false);
+Status SaveJpeg(const Image& image, const std::string& path, int quality = 90);
+Status SaveBmp(const Image& image, const std::string& path);
+
+// The same encoders into memory: the bytes of a complete file.
+Result<std::string> EncodePng(const Image& image, bool withAlpha = false);
+Result<std::string> EncodeJpeg(const Image& image, int quality = 90);
+Result<std::string> EncodeBmp(const Image& image);
+
+enum class ResampleFilter {
+  Nearest,   // nearest neighbour
+  Linear,    // triangle
+  Bicubic,   // Catmull-Rom (a = -0.5)
+  Lanczos3,
+  BSpline,   // cubic B-spline
+};
+
+// Resamples to width x height with the filter; when shrinking the kernel
+// widens with the scale so that every source pixel contributes. Alpha is
+// resampled with the same kernel. Sizes below 1 give an empty picture.
+Image Resample(const Image& source, int width, int height, ResampleFilter filter);
+
+// Resize method 3 ("Smart (preserve edges)"): nearest neighbour when
+// enlarging; otherwise the average of the opaque pixels of the 3 x 3 window
+// around each target pixel's centre, transparent when there are none.
+Image EdgePreservingResize(const Image& source, int width, int height);
+
+// 90 degrees clockwise.
+Image Rotate90(const Image& source);
+
+// Step 5 of loading a picture: a picture whose larger side exceeds maxSide is
+// reduced with nearest neighbour so that its larger side is exactly maxSide
+// (4000 x 3000 becomes 1296 x 972). Smaller pictures come back unchanged.
+Image ReduceToMaxSide(const Image& source, int maxSide = 1296);
+
+// Grey value of a pixel and conversion of a whole picture (alpha kept).
+int GreyValue(uint32_t argb);
+Image ToGrey(const Image& source);
+
+// Symmetric nearest neighbour smoothing of size 3 ("Despeckle colours").
+Image SymmetricNearestNeighbour(const Image& source);
+
+// Black and white with an automatic threshold: Otsu's method (auto) and the
+// iterative intermeans (Ridler-Calvard) method (max).
+int OtsuThreshold(const Image& source);
+int IntermeansThreshold(const Image& source);
+Image Threshold(const Image& source, int threshold);  // grey >= threshold is white
+
+// Black and white by ordered (8 x 8 Bayer) dithering, and by Floyd-Steinberg
+// error diffusion.
+Image OrderedDitherBW(const Image& source);
+Image FloydSteinbergBW(const Image& source);
+
+// Reduces the picture to at most maxColours colours with a dithering
+// quantiser (libimagequant). Alpha is dropped (the picture is opaque).
+Result<Image> QuantiseColours(const Image& source, int maxColours);
+
+// Lays `top` over `bottom` with opacity 0..255 (0 keeps bottom, 255 gives
+// top), per channel: bottom + (top - bottom) * opacity / 255, rounded.
+Image BlendOver(const Image& bottom, const Image& top, int opacity);
+
+// Every pixel opaque (alpha 255), colours unchanged.
+Image DropAlpha(const Image& source);
+
+}  // namespace tessellora

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers shared by the picture layer's source files; not part of its
+// interface.
+
+#include <cstdint>
+#include <string>
+
+#include "core/Result.h"
+#include "imaging/Imaging.h"
+
+namespace tessellora::imaging {
+
+inline int AlphaOf(uint32_t p) {
+  return static_cast<int>(p >> 24);
+}
+inline int RedOf(uint32_t p) {
+  return static_cast<int>((p >> 16) & 0xFFu);
+}
+inline int GreenOf(uint32_t p) {
+  return static_cast<int>((p >> 8) & 0xFFu);
+}
+inline int BlueOf(uint32_t p) {
+  return static_cast<int>(p & 0xFFu);
+}
+
+inline uint32_t Pack(int a, int r, int g, int b) {
+  return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
+         (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+}
+
+// Clamps to 0..255 and rounds half to even: the same rule as Round, applied
+// inline because the resampler converts four channels per target pixel and an
+// out-of-line call per channel would cost most of its time.
+inline int RoundToByte(double value) {
+  if (!(value > 0.0)) return 0;  // also NaN
+  if (value >= 255.0) return 255;
+  const int whole = static_cast<int>(value);  // truncation is floor here
+  const double rest = value - whole;
+  // Written without branches: the fractions are random, so branches would
+  // mispredict half the time.
+  const bool up = (rest > 0.5) | ((rest == 0.5) & ((whole & 1) != 0));
+  return whole + static_cast<int>(up);
+}
+
+// The refusal every decoder gives for a picture above the pixel budget; the
+// decoders call it right after reading the header, before any pixel memory
+// is allocated. Also refuses sizes of zero.
+Status CheckPictureSize(int64_t width, int64_t height, int64_t maxPixels);
+
+Result<LoadedPicture> DecodePng(const std::string& bytes, int64_t maxPixels);
+Result<LoadedPicture> DecodeJpeg(const std::string& bytes, int64_t maxPixels);
+Result<LoadedPicture> DecodeBmp(const std::string& bytes, int64_t maxPixels);
+
+}  // namespace tessellora::imaging
