@@ -1,0 +1,330 @@
+// Resampling with separable filter kernels, the edge-preserving reduction,
+// the size guard applied when a picture is loaded, and rotation.
+//
+// Conventions: target pixel i has its centre at source coordinate
+// (i + 0.5) * scale - 0.5, scale = sourceSize / targetSize. When shrinking
+// the kernel is stretched by the scale (so its support widens and every
+// source pixel contributes); when enlarging it is used as is. Outside the
+// picture the border pixels repeat. Weights are normalised to sum 1.
+//
+// Colours are filtered premultiplied by alpha and divided back afterwards,
+// so fully transparent pixels (whose colour is meaningless) lend no colour
+// to their neighbours; alpha itself goes through the same kernel.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "core/Numbers.h"
+#include "imaging/Imaging.h"
+#include "imaging/ImagingInternal.h"
+
+namespace tessellora {
+
+namespace {
+
+using imaging::AlphaOf;
+using imaging::BlueOf;
+using imaging::GreenOf;
+using imaging::Pack;
+using imaging::RedOf;
+using imaging::RoundToByte;
+
+double Triangle(double x) {
+  x = std::fabs(x);
+  return x < 1.0 ? 1.0 - x : 0.0;
+}
+
+// Keys' cubic convolution with a = -0.5 (Catmull-Rom): interpolating, sharp.
+double CatmullRom(double x) {
+  constexpr double a = -0.5;
+  x = std::fabs(x);
+  if (x < 1.0) return ((a + 2.0) * x - (a + 3.0)) * x * x + 1.0;
+  if (x < 2.0) return ((a * x - 5.0 * a) * x + 8.0 * a) * x - 4.0 * a;
+  return 0.0;
+}
+
+double Lanczos3(double x) {
+  x = std::fabs(x);
+  if (x < 1e-12) return 1.0;
+  if (x >= 3.0) return 0.0;
+  const double px = std::numbers::pi * x;
+  return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+
+// Cubic B-spline: smooth and never negative, but blurs even at scale 1.
+double BSpline(double x) {
+  x = std::fabs(x);
+  if (x < 1.0) return (4.0 + x * x * (3.0 * x - 6.0)) / 6.0;
+  if (x < 2.0) {
+    const double t = 2.0 - x;
+    return t * t * t / 6.0;
+  }
+  return 0.0;
+}
+
+struct Kernel {
+  double (*weight)(double);
+  double support;  // the kernel is zero from here on
+};
+
+Kernel KernelOf(ResampleFilter filter) {
+  switch (filter) {
+    case ResampleFilter::Linear:
+      return {Triangle, 1.0};
+    case ResampleFilter::Bicubic:
+      return {CatmullRom, 2.0};
+    case ResampleFilter::Lanczos3:
+      return {Lanczos3, 3.0};
+    case ResampleFilter::BSpline:
+      return {BSpline, 2.0};
+    case ResampleFilter::Nearest:
+      break;
+  }
+  return {Triangle, 1.0};
+}
+
+// Which source pixels contribute to each target pixel along one axis, and
+// how much: target i reads `count[i]` pixels from `first[i]` on, with the
+// weights at weights[i * taps ...].
+struct Contributions {
+  int taps = 0;
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<float> weights;
+};
+
+Contributions Contribute(int sourceSize, int targetSize, const Kernel& kernel) {
+  const double scale = static_cast<double>(sourceSize) / targetSize;
+  const double stretch = std::max(1.0, scale);
+  const double support = kernel.support * stretch;
+  Contributions result;
+  result.taps = std::min(sourceSize, static_cast<int>(std::ceil(2.0 * support)) + 2);
+  result.first.resize(static_cast<size_t>(targetSize));
+  result.count.resize(static_cast<size_t>(targetSize));
+  result.weights.assign(static_cast<size_t>(targetSize) * static_cast<size_t>(result.taps), 0.0f);
+  std::vector<double> w;
+  for (int i = 0; i < targetSize; ++i) {
+    const double centre = (i + 0.5) * scale - 0.5;
+    const int low = static_cast<int>(std::floor(centre - support));
+    const int high = static_cast<int>(std::ceil(centre + support));
+    const int first = std::clamp(low, 0, sourceSize - 1);
+    const int last = std::clamp(high, 0, sourceSize - 1);
+    w.assign(static_cast<size_t>(last - first + 1), 0.0);
+    double sum = 0.0;
+    for (int j = low; j <= high; ++j) {
+      const double weight = kernel.weight((j - centre) / stretch);
+      w[static_cast<size_t>(std::clamp(j, first, last) - first)] += weight;  // border repeats
+      sum += weight;
+    }
+    int begin = 0;
+    int end = static_cast<int>(w.size());
+    while (begin < end && w[static_cast<size_t>(begin)] == 0.0) ++begin;
+    while (end > begin && w[static_cast<size_t>(end - 1)] == 0.0) --end;
+    if (begin == end || sum == 0.0) {  // cannot happen with these kernels; be safe
+      begin = std::clamp(Round(centre), first, last) - first;
+      end = begin + 1;
+      w[static_cast<size_t>(begin)] = sum = 1.0;
+    }
+    result.first[static_cast<size_t>(i)] = first + begin;
+    result.count[static_cast<size_t>(i)] = end - begin;
+    float* out = result.weights.data() + static_cast<size_t>(i) * static_cast<size_t>(result.taps);
+    for (int k = begin; k < end; ++k) out[k - begin] = static_cast<float>(w[static_cast<size_t>(k)] / sum);
+  }
+  return result;
+}
+
+// Runs work(begin, end) over 0..count, on two threads when there is enough
+// to do for the second thread to pay off.
+template <typename Work>
+void SplitRows(int count, int64_t pixelsPerRow, Work work) {
+  constexpr int64_t kWorthASecondThread = 200'000;
+  if (count < 2 || count * pixelsPerRow < kWorthASecondThread || std::thread::hardware_concurrency() < 2) {
+    work(0, count);
+    return;
+  }
+  const int middle = count / 2;
+  std::thread helper([&] { work(middle, count); });
+  work(0, middle);
+  helper.join();
+}
+
+// sum += weight * row over n floats (n a multiple of 4). The two never
+// overlap, and with a pixel's four channels side by side the compiler turns
+// each group into one vector operation.
+void AddWeighted(float* __restrict sum, const float* __restrict row, float weight, size_t n) {
+  for (size_t i = 0; i < n; i += 4) {
+    sum[i] += weight * row[i];
+    sum[i + 1] += weight * row[i + 1];
+    sum[i + 2] += weight * row[i + 2];
+    sum[i + 3] += weight * row[i + 3];
+  }
+}
+
+Image ResampleNearest(const Image& source, int width, int height) {
+  // Target centre (i + 0.5) * scale - 0.5 rounded to the nearest pixel is
+  // floor((i + 0.5) * scale), computed exactly in integers.
+  auto index = [](int i, int sourceSize, int targetSize) {
+    const int64_t j = (2 * static_cast<int64_t>(i) + 1) * sourceSize / (2 * static_cast<int64_t>(targetSize));
+    return static_cast<int>(std::min<int64_t>(j, sourceSize - 1));
+  };
+  std::vector<int> xs(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) xs[static_cast<size_t>(x)] = index(x, source.width(), width);
+  Image target(width, height);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* in = source.row(index(y, source.height(), height));
+    uint32_t* out = target.row(y);
+    for (int x = 0; x < width; ++x) out[x] = in[xs[static_cast<size_t>(x)]];
+  }
+  return target;
+}
+
+}  // namespace
+
+Image Resample(const Image& source, int width, int height, ResampleFilter filter) {
+  if (width < 1 || height < 1 || source.empty()) return Image();
+  if (filter == ResampleFilter::Nearest) return ResampleNearest(source, width, height);
+
+  const Kernel kernel = KernelOf(filter);
+  const Contributions across = Contribute(source.width(), width, kernel);
+  const Contributions down = Contribute(source.height(), height, kernel);
+  const size_t sourceWidth = static_cast<size_t>(source.width());
+  const size_t rowFloats = static_cast<size_t>(width) * 4;
+
+  // Horizontal pass: every source row, premultiplied, to `width` pixels of
+  // four floats (A, R, G, B premultiplied).
+  // Every entry is written before it is read, so it need not be zeroed.
+  const auto middle =
+      std::make_unique_for_overwrite<float[]>(static_cast<size_t>(source.height()) * rowFloats);
+  SplitRows(source.height(), static_cast<int64_t>(source.width()) + width, [&](int begin, int end) {
+    std::vector<float> premultiplied(sourceWidth * 4);
+    for (int y = begin; y < end; ++y) {
+      const uint32_t* in = source.row(y);
+      for (size_t x = 0; x < sourceWidth; ++x) {
+        const uint32_t p = in[x];
+        const float a = static_cast<float>(AlphaOf(p));
+        const float f = a * (1.0f / 255.0f);
+        float* q = premultiplied.data() + 4 * x;
+        q[0] = a;
+        q[1] = static_cast<float>(RedOf(p)) * f;
+        q[2] = static_cast<float>(GreenOf(p)) * f;
+        q[3] = static_cast<float>(BlueOf(p)) * f;
+      }
+      float* out = middle.get() + static_cast<size_t>(y) * rowFloats;
+      for (int x = 0; x < width; ++x) {
+        const float* w = across.weights.data() + static_cast<size_t>(x) * static_cast<size_t>(across.taps);
+        const float* q = premultiplied.data() + 4 * static_cast<size_t>(across.first[static_cast<size_t>(x)]);
+        float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int k = 0, n = across.count[static_cast<size_t>(x)]; k < n; ++k, q += 4) {
+          s0 += w[k] * q[0];
+          s1 += w[k] * q[1];
+          s2 += w[k] * q[2];
+          s3 += w[k] * q[3];
+        }
+        out[4 * x + 0] = s0;
+        out[4 * x + 1] = s1;
+        out[4 * x + 2] = s2;
+        out[4 * x + 3] = s3;
+      }
+    }
+  });
+
+  // Vertical pass, then back from premultiplied to plain colours.
+  Image target(width, height);
+  SplitRows(height, static_cast<int64_t>(width) * down.taps, [&](int begin, int end) {
+    std::vector<float> sum(rowFloats);
+    for (int y = begin; y < end; ++y) {
+      std::fill(sum.begin(), sum.end(), 0.0f);
+      const float* w = down.weights.data() + static_cast<size_t>(y) * static_cast<size_t>(down.taps);
+      const int first = down.first[static_cast<size_t>(y)];
+      for (int k = 0, n = down.count[static_cast<size_t>(y)]; k < n; ++k) {
+        AddWeighted(sum.data(), middle.get() + static_cast<size_t>(first + k) * rowFloats, w[k], rowFloats);
+      }
+      uint32_t* out = target.row(y);
+      for (int x = 0; x < width; ++x) {
+        const float* s = sum.data() + 4 * static_cast<size_t>(x);
+        const int alpha = RoundToByte(s[0]);
+        if (alpha == 0) {
+          out[x] = 0;
+          continue;
+        }
+        const float unpremultiply = 255.0f / s[0];
+        out[x] = Pack(alpha, RoundToByte(s[1] * unpremultiply), RoundToByte(s[2] * unpremultiply),
+                      RoundToByte(s[3] * unpremultiply));
+      }
+    }
+  });
+  return target;
+}
+
+Image EdgePreservingResize(const Image& source, int width, int height) {
+  if (width < 1 || height < 1 || source.empty()) return Image();
+  if (source.width() < width || source.height() < height) {
+    return Resample(source, width, height, ResampleFilter::Nearest);
+  }
+  // Alpha comes from the linear filter; colours from the opaque pixels of
+  // the 3 x 3 source window at each target pixel.
+  const Image alpha = Resample(source, width, height, ResampleFilter::Linear);
+  Image target(width, height);
+  for (int y = 0; y < height; ++y) {
+    const int cy = Round(static_cast<double>(y) * source.height() / height);
+    const int top = std::max(cy - 1, 0);
+    const int bottom = std::min(cy + 1, source.height() - 1);
+    for (int x = 0; x < width; ++x) {
+      const int cx = Round(static_cast<double>(x) * source.width() / width);
+      const int left = std::max(cx - 1, 0);
+      const int right = std::min(cx + 1, source.width() - 1);
+      int count = 0;
+      int red = 0;
+      int green = 0;
+      int blue = 0;
+      for (int sy = top; sy <= bottom; ++sy) {
+        const uint32_t* in = source.row(sy);
+        for (int sx = left; sx <= right; ++sx) {
+          if (AlphaOf(in[sx]) != 255) continue;
+          ++count;
+          red += RedOf(in[sx]);
+          green += GreenOf(in[sx]);
+          blue += BlueOf(in[sx]);
+        }
+      }
+      if (count == 0) {
+        target.at(x, y) = 0;  // fully transparent
+        continue;
+      }
+      const double n = count;
+      target.at(x, y) = Pack(AlphaOf(alpha.at(x, y)), Round(red / n), Round(green / n), Round(blue / n));
+    }
+  }
+  return target;
+}
+
+Image Rotate90(const Image& source) {
+  // Source row y becomes target column height - 1 - y.
+  Image target(source.height(), source.width());
+  for (int y = 0; y < source.height(); ++y) {
+    const uint32_t* in = source.row(y);
+    const int column = source.height() - 1 - y;
+    for (int x = 0; x < source.width(); ++x) target.at(column, x) = in[x];
+  }
+  return target;
+}
+
+Image ReduceToMaxSide(const Image& source, int maxSide) {
+  const int w = source.width();
+  const int h = source.height();
+  if (maxSide < 1 || std::max(w, h) <= maxSide) return source;
+  int width = maxSide;
+  int height = maxSide;
+  if (w >= h) {
+    height = std::max(1, Round(static_cast<double>(h) / w * maxSide));
+  } else {
+    width = std::max(1, Round(static_cast<double>(w) / h * maxSide));
+  }
+  return Resample(source, width, height, ResampleFilter::Nearest);
+}
+
+}  // namespace tessellora
