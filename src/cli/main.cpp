@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   tessellora::cli::ExitStatus status;
   tessellora::cli::AddTableCommands(app, status);
+  tessellora::cli::AddMatchCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

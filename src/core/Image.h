@@ -4,6 +4,7 @@
 // stride width * 4 can wrap the buffer without a copy.
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

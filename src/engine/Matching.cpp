@@ -83,6 +83,19 @@ ColourMatcher::ColourMatcher(const ColourTable& table, const std::vector<uint8_t
     blue_[c] = static_cast<int16_t>(k.blue);
     hue_[c] = static_cast<int16_t>(HueStep(k));
     excluded_[c] = c < active.size() && active[c] != 0 ? 0 : kExcludedDistance;
+    if (excluded_[c] == 0) {
+      activeRed_.push_back(red_[c]);
+      activeGreen_.push_back(green_[c]);
+      activeBlue_.push_back(blue_[c]);
+      activeHue_.push_back(hue_[c]);
+      activeIndex_.push_back(static_cast<int>(c));
+    }
+  }
+  while (activeRed_.size() % 16 != 0) {
+    activeRed_.push_back(2000);
+    activeGreen_.push_back(2000);
+    activeBlue_.push_back(2000);
+    activeHue_.push_back(0);
   }
 }
 
@@ -125,29 +138,60 @@ void SortedCandidates(const int32_t* distances, int n, std::vector<int32_t>& d, 
 
 }  // namespace
 
-int ColourMatcher::Best(const Rgb& pixel) const {
-  if (count_ <= 0) return 0;
-  thread_local std::vector<int32_t> distances;
-  distances.resize(static_cast<size_t>(count_));
-  Distances(pixel, distances.data());
-  // A unique minimum is what the sort puts first; only a shared minimum
-  // needs the sort itself to decide the tie.
-  int32_t min = distances[0];
-  int at = 0;
-  int shared = 1;
-  for (int c = 1; c < count_; ++c) {
-    const int32_t v = distances[static_cast<size_t>(c)];
-    if (v < min) {
-      min = v;
-      at = c;
-      shared = 1;
-    } else if (v == min) {
-      ++shared;
+namespace {
+
+// Distances of the pixel to n (a multiple of 16) colours in 16-bit lanes and
+// their minimum; built for the plain and the AVX2 instruction sets.
+__attribute__((target_clones("avx2", "default"))) int16_t ActiveDistances(
+    const int16_t* __restrict red, const int16_t* __restrict green, const int16_t* __restrict blue,
+    const int16_t* __restrict hue, int n, int16_t pr, int16_t pg, int16_t pb, int16_t ph, bool useHue,
+    int16_t* __restrict out) {
+  for (int c = 0; c < n; ++c) {
+    const int16_t dr = static_cast<int16_t>(pr - red[c]);
+    const int16_t dg = static_cast<int16_t>(pg - green[c]);
+    const int16_t db = static_cast<int16_t>(pb - blue[c]);
+    out[c] = static_cast<int16_t>((dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db));
+  }
+  if (useHue) {
+    for (int c = 0; c < n; ++c) {
+      const int16_t e = std::min(ph, hue[c]);
+      const int16_t f = std::max(ph, hue[c]);
+      out[c] = static_cast<int16_t>(
+          out[c] + std::min<int16_t>(static_cast<int16_t>(f - e), static_cast<int16_t>(e - f + 255)));
     }
   }
-  if (shared == 1) return at;
-  thread_local std::vector<int32_t> d, id;
-  SortedCandidates(distances.data(), count_, d, id);
+  int16_t min = out[0];
+  for (int c = 1; c < n; ++c) min = std::min(min, out[c]);
+  return min;
+}
+
+}  // namespace
+
+int ColourMatcher::Best(const Rgb& pixel) const {
+  if (count_ <= 0) return 0;
+  const int n = static_cast<int>(activeRed_.size());
+  if (n > 0) {
+    // A unique minimum among the active colours is what the candidate sort
+    // puts first; only a shared minimum needs the sort to decide the tie.
+    thread_local std::vector<int16_t> distances;
+    distances.resize(static_cast<size_t>(n));
+    const int16_t min = ActiveDistances(
+        activeRed_.data(), activeGreen_.data(), activeBlue_.data(), activeHue_.data(), n,
+        static_cast<int16_t>(pixel.red), static_cast<int16_t>(pixel.green), static_cast<int16_t>(pixel.blue),
+        static_cast<int16_t>(useHue_ ? HueStep(pixel) : 0), useHue_, distances.data());
+    int shared = 0;
+    int at = 0;
+    for (int k = 0; k < n; ++k) {
+      if (distances[static_cast<size_t>(k)] == min) {
+        if (shared++ == 0) at = k;
+      }
+    }
+    if (shared == 1) return activeIndex_[static_cast<size_t>(at)];
+  }
+  thread_local std::vector<int32_t> all, d, id;
+  all.resize(static_cast<size_t>(count_));
+  Distances(pixel, all.data());
+  SortedCandidates(all.data(), count_, d, id);
   return id[1] - 1;
 }
 

@@ -54,6 +54,10 @@ class ColourMatcher {
   int count_ = 0;
   bool useHue_ = false;
   std::vector<int16_t> red_, green_, blue_, hue_;
+  // The active colours alone, padded to a multiple of 16 with colours too
+  // far away to ever be nearest; their table indices in activeIndex_.
+  std::vector<int16_t> activeRed_, activeGreen_, activeBlue_, activeHue_;
+  std::vector<int> activeIndex_;
   std::vector<uint32_t> values_;
   std::vector<int32_t> excluded_;  // 0 for active colours, kExcludedDistance otherwise
 };

@@ -288,7 +288,10 @@ std::string SaveAsDataset(const ColourTable& table, DatasetPreset preset,
 
 Status WriteEmergencySet(const std::string& tempFolder) {
   if (auto status = EnsureDirectory(tempFolder); !status) return status;
-  return WriteFileAtomically(EmergencyTablePath(tempFolder), EmergencyTableText());
+  const std::string path = EmergencyTablePath(tempFolder);
+  // Every start writes it; a file that already holds the table is left alone.
+  if (auto existing = ReadTextFile(path); existing && *existing == EmergencyTableText()) return {};
+  return WriteFileAtomically(path, EmergencyTableText());
 }
 
 }  // namespace tessellora

@@ -1,0 +1,78 @@
+#include "BenchSupport.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "core/Logbook.h"
+#include "core/Prompter.h"
+#include "imaging/Imaging.h"
+#include "lang/LanguageTexts.h"
+#include "tables/Dataset.h"
+
+namespace tessellora::bench {
+
+const Image& SamplePhoto() {
+  static const Image photo = [] {
+    auto loaded = LoadPicture(std::string(TESSELLORA_SAMPLES) + "/hubble_deep_field.jpg");
+    if (!loaded) {
+      std::cerr << "cannot load the sample photo: " << loaded.error() << "\n";
+      std::exit(1);
+    }
+    return Resample(loaded->image, 1296, 1130, ResampleFilter::Bicubic);
+  }();
+  return photo;
+}
+
+const ColourTable& BuiltinTable() {
+  static const ColourTable table = [] {
+    ColourTable t;
+    const std::string folder = "/tmp/tessellora-bench";
+    if (!WriteEmergencySet(folder)) std::exit(1);
+    DatasetFiles files;
+    files.DataFile = EmergencyTablePath(folder);
+    files.TempFolder = folder;
+    files.CatalogueVersion = "2.2.2.5";
+    MosaicSettings settings;
+    std::string source, pictures;
+    int w = 0, h = 0;
+    LayoutGrid saved, layout;
+    ProjectTarget target{settings, source, pictures, w, h, saved, layout};
+    UnattendedPrompter prompter;
+    Logbook log;
+    if (!ReadDataset(files, t, target, {prompter, log, LanguageTexts::BuiltinEnglish()}).ok) std::exit(1);
+    return t;
+  }();
+  return table;
+}
+
+ColourTable MakeWideTable(int colours) {
+  ColourTable t;
+  t.Allocate(colours, 1);
+  t.LibraryName = "Lego";
+  t.BrickIDs[0] = "3005";
+  t.BrickSizes[0] = {1, 1};
+  t.BrickKept[0] = 1;
+  // A deterministic spread: a 6 x 6 x 6 grid walked with a stride, so any
+  // prefix covers the cube roughly evenly.
+  for (int c = 0; c < colours; ++c) {
+    const int k = (c * 97) % 216;
+    const Rgb rgb{(k % 6) * 51, (k / 6 % 6) * 51, (k / 36) * 51};
+    const auto i = static_cast<size_t>(c);
+    t.ColourRGB[i] = rgb.red + rgb.green + rgb.blue == 0 ? Rgb{1, 1, 1} : rgb;
+    t.ColourValues[i] = DisplayValue(t.ColourRGB[i]);
+    t.ColourNames[i] = "Colour " + std::to_string(c);
+    t.ColourNumbers[i] = c + 1;
+    t.ColourKept[i] = 1;
+    t.BrickAvailable(0, c) = 1;
+    t.BrickCost(0, c) = 5;
+  }
+  BuildEditTexts(t);
+  return t;
+}
+
+const ColourTable& WideTable() {
+  static const ColourTable table = MakeWideTable(150);
+  return table;
+}
+
+}  // namespace tessellora::bench

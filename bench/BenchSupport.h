@@ -1,0 +1,18 @@
+#pragma once
+// Inputs shared by the engine benchmarks: the sample photo at 1296 pixels
+// wide and colour tables of 8 (the built-in one) and 150 colours.
+
+#include "core/Image.h"
+#include "tables/ColourTable.h"
+
+namespace tessellora::bench {
+
+// hubble_deep_field.jpg of the samples, enlarged to 1296 x 1130.
+const Image& SamplePhoto();
+// The built-in emergency table.
+const ColourTable& BuiltinTable();
+// 150 colours spread over the RGB cube, one 1 x 1 shape.
+const ColourTable& WideTable();
+ColourTable MakeWideTable(int colours);
+
+}  // namespace tessellora::bench
