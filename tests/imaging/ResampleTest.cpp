@@ -102,14 +102,17 @@ TEST(Resample, LinearEnlargingInterpolatesBetweenCentres) {
   EXPECT_EQ(target, Row({0xFF000000, 0xFF404040, 0xFFBFBFBF, 0xFFFFFFFF}));
 }
 
+// Also at a size where the rows are split over two threads.
 TEST(Resample, InterpolatingFiltersKeepThePictureAtTheSameSize) {
   std::mt19937 random(3);
-  Image source(17, 13);
-  for (int y = 0; y < 13; ++y)
-    for (int x = 0; x < 17; ++x) source.at(x, y) = static_cast<uint32_t>(random()) | 0x01000000u;
-  for (ResampleFilter filter :
-       {ResampleFilter::Nearest, ResampleFilter::Linear, ResampleFilter::Bicubic, ResampleFilter::Lanczos3}) {
-    EXPECT_EQ(Resample(source, 17, 13, filter), source) << NameOf(filter);
+  for (const auto& [w, h] : {std::pair{17, 13}, std::pair{600, 450}}) {
+    Image source(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) source.at(x, y) = static_cast<uint32_t>(random()) | 0x01000000u;
+    for (ResampleFilter filter : {ResampleFilter::Nearest, ResampleFilter::Linear, ResampleFilter::Bicubic,
+                                  ResampleFilter::Lanczos3}) {
+      EXPECT_EQ(Resample(source, w, h, filter), source) << NameOf(filter) << " " << w << "x" << h;
+    }
   }
 }
 
