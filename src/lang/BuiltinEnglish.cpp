@@ -53,6 +53,13 @@ constexpr BuiltinText kEnglish[] = {
     {TextSection::Interactive, 219,
      "Do you wish to replace the old values with the current database values?"},
     {TextSection::Interactive, 220, "The table is too large to be read"},
+    {TextSection::Interactive, 123, "Do you want to continue?"},
+    {TextSection::Interactive, 221, "You have a mixed brick selection of LEGO and DUPLO."},
+    {TextSection::Interactive, 222, "You have a mixed selection of plates and bricks."},
+    {TextSection::Interactive, 223, "The current set has bricks with multiple stud widths."},
+    {TextSection::Interactive, 224, "Please make sure all studs have equal width."},
+    {TextSection::Interactive, 225, "The mosaic could not be completed with the current choice of bricks."},
+    {TextSection::Interactive, 226, "Please add more shape variety."},
 };
 
 LanguageTexts MakeBuiltinEnglish() {

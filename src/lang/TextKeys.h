@@ -39,6 +39,14 @@ constexpr int ErrorReadingProject = 216;   // "Error in reading project file. ..
 constexpr int OutdatedSignature = 217;     // "The colour table has an outdated ..."
 constexpr int PricingMayBeWrong = 218;     // "The pricing and availability data may be incorrect."
 constexpr int ReplaceOldValues = 219;      // "Do you wish to replace the old values ..."
-constexpr int TableTooLarge = 220;         // "The table is too large"
+constexpr int TableTooLarge = 220;
+// Brick kinds and fitting.
+constexpr int MixedLegoDuplo = 221;      // "You have a mixed brick selection of LEGO and DUPLO."
+constexpr int MixedPlatesBricks = 222;   // "You have a mixed selection of plates and bricks."
+constexpr int MultipleStudWidths = 223;  // "The current set has bricks with multiple stud widths."
+constexpr int EqualStudWidths = 224;     // "Please make sure all studs have equal width."
+constexpr int ContinueQuestion = 123;    // "Do you want to continue?"
+constexpr int NotCompleted = 225;        // "The mosaic could not be completed with the current choice of bricks."
+constexpr int AddShapeVariety = 226;     // "Please add more shape variety."         // "The table is too large"
 
 }  // namespace tessellora::iact
