@@ -1,0 +1,76 @@
+#pragma once
+// The renderer: a finished layout becomes the result picture. Bricks are
+// rectangles in their colour with a light top-left and a dark bottom-right
+// edge, beads are discs; a stud overlay multiplied into the picture gives
+// the 3D look.
+
+#include <string>
+
+#include "core/Image.h"
+#include "core/Logbook.h"
+#include "tables/ColourTable.h"
+#include "tables/LayoutGrid.h"
+
+namespace tessellora {
+
+enum DisplayChoice { kAsBrick = 0, kAsTube = 1, kAsPearl = 2 };
+
+struct RenderOptions {
+  int StudPixels = 20;        // pixels per stud across
+  float CellAspect = 1.0f;    // cell height / width (walls: 1.2, 0.6056783 or 0.4)
+  bool Show3D = true;         // "Show brick in 3D"
+  int Display = kAsBrick;     // DisplayChoice
+  bool ShowOrigBead = false;  // "Show original in beads mosaic"
+  bool IsBeads = false;
+  bool IsDuplo = false;      // every shape is a DUPLO part
+  bool Ministeck = false;    // the library is "Ministeck"
+  bool Sideways = false;     // "Bricked like a wall"
+  bool Iterating = false;    // colour limiting runs its rounds: draw nothing
+  bool UsePictures = false;  // the photo mosaic draws pictures instead of bricks
+  // The cropped source picture (no alpha) behind a beads mosaic when
+  // ShowOrigBead is on; may be null.
+  const Image* BeadBackground = nullptr;
+  // Folder for the stud images the Builder reads; "" writes none.
+  std::string TempFolder;
+};
+
+// Extra pixels of a cell row: Round(StudPixels x (CellAspect - 1)).
+int ExtraRowPixels(int studPixels, float cellAspect);
+// Pixels of one cell row: StudPixels + ExtraRowPixels.
+int RowPixels(int studPixels, float cellAspect);
+
+// Dark and light shades of every colour from the two 3D settings ("Depth
+// intensity" 1..10, "Shade colour depth" 2..12), in integer HSV.
+void ComputeColourShades(ColourTable& table, int depthIntensity, int shadeDepth);
+
+// The result picture of the layout: white background (or the blurred source
+// for beads), every brick drawn with DrawBrick, row by row.
+Image RenderMosaic(const LayoutGrid& layout, const ColourTable& table, const RenderOptions& options);
+
+// One brick: left, width and height in pixels (cells x StudPixels), topCell
+// the cell row x StudPixels.
+void DrawBrick(Image& picture, int left, int topCell, int width, int height, int colour,
+               const ColourTable& table, const RenderOptions& options);
+
+// The Builder's cell size; RenderStuds adjusts it.
+struct BuilderScale {
+  int StudPixels = 12;
+  int RowPixels = 12;
+};
+
+// Builds the stud overlay (checkerboard or pegs, one stud picture per covered
+// cell), writes the four stud images to the temporary folder ("Error E021",
+// "E022", "E023" on failure) and, when 3D is on for a LEGO-type wall-less
+// mosaic, multiplies the overlay into the result.
+void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder,
+                 Logbook& log);
+
+// The copy of the result handed to the brick animation: 300 x 300 pixels,
+// nearest neighbour.
+Image AnimationHandOver(const Image& result);
+
+// The five 50 x 50 light-grey stud pictures, drawn by our own code.
+enum class StudPicture { Nop, Bead, Pearl, Dup, Peg2 };
+const Image& StudPictureOf(StudPicture which);
+
+}  // namespace tessellora
