@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The main job: builds everything, then writes the built-in colour table to
-# out/ and prints its summary.
+# The main job: builds everything, then makes a mosaic of the bundled sample
+# picture with the built-in colour table and writes every output to out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 mkdir -p out
-./build/src/cli/tessellora-cli table emergency out/EmergencySet.xml
-./build/src/cli/tessellora-cli table info out/EmergencySet.xml
+cli=./build/src/cli/tessellora-cli
+"$cli" table emergency out/EmergencySet.xml
+"$cli" create resources/samples/chelsea.png --width 96 \
+  --png out/chelsea_Result.png --project out/chelsea_Project.xml
+"$cli" table info out/chelsea_Project.xml | tail -n 1
+echo "Outputs in out/: chelsea_Result.png (the mosaic), chelsea_Project.xml (project), EmergencySet.xml"

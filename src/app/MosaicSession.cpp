@@ -1,5 +1,8 @@
 #include "app/MosaicSession.h"
 
+#include "core/Numbers.h"
+#include "render/Renderer.h"
+
 namespace tessellora {
 
 void MosaicSession::Reset() {
@@ -45,7 +48,13 @@ DatasetReadOutcome ReadSessionDataset(MosaicSession& session, ColourTable& table
   DatasetFiles files = DatasetFilesOf(session);
   files.ProjectFile = projectFile;
   ProjectTarget target = ProjectTargetOf(session, settings);
-  DatasetReadOutcome outcome = ReadDataset(files, table, target, services, hooks);
+  DatasetHooks withShades = hooks;
+  if (!withShades.ComputeColourShades) {
+    withShades.ComputeColourShades = [&settings](ColourTable& t) {
+      ComputeColourShades(t, Round(settings.BrickDepth), Round(settings.ShadeDepth));
+    };
+  }
+  DatasetReadOutcome outcome = ReadDataset(files, table, target, services, withShades);
   session.DataFile = files.DataFile;
   if (outcome.ok) session.MosaicDone = false;  // the colour indices of an old result are gone
   return outcome;

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "core/Image.h"
 #include "core/MosaicSettings.h"
+#include "engine/ResampleAndMatch.h"
+#include "layout/BrickFitting.h"
+#include "layout/BrickKind.h"
 #include "tables/Dataset.h"
 #include "tables/LayoutGrid.h"
 
@@ -46,10 +50,10 @@ struct MosaicSession {
   int MosaicWidth = 0;
   int MosaicHeight = 0;
   int StudPixels = 20;
-  double CellAspect = 1.0;
+  float CellAspect = 1.0f;
   int SourceWidth = 0;
   int SourceHeight = 0;
-  int SelX1 = 0, SelY1 = 0, SelX2 = 0, SelY2 = 0;
+  CropSelection Selection;  // crop rectangle on the source picture
   int NewTableColours = 2;
   int NewTableShapes = 2;
   int ColourGroupCount = 0;
@@ -63,10 +67,19 @@ struct MosaicSession {
   bool Activated = false;
   bool SourcePrepared = false;
 
-  // Result grids.
+  // The kind of the loaded set, from the last brick-kind set-up.
+  BrickKind Kind;
+  bool Iterating = false;  // colour limiting runs its rounds
+
+  // Results.
   MosaicGrid Grid;         // colour index per stud from matching
+  Image Matched;           // one pixel per stud in table colours
   LayoutGrid Layout;       // placed bricks
   LayoutGrid SavedLayout;  // layout read from a project
+  CellBrickMap Cells;      // per stud the brick that covers it
+  Image Result;            // the rendered mosaic
+  float TotalCost = 0.0f;  // in the table's price unit
+  int ColoursUsed = 0;
 
   // Reset of the start-up sequence: defaults and all flags false. Folders
   // are left as they are.

@@ -2,9 +2,11 @@
 // What the engine commands of the CLI share: the colour table they work
 // with and a progress bar on the terminal.
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 #include "app/ApplicationState.h"
+#include "app/SourcePicture.h"
 #include "cli/CliPrompter.h"
 #include "core/Progress.h"
 
@@ -29,5 +31,31 @@ class ProgressBar {
   Progress& progress_;
   bool active_;
 };
+
+// The options of matching shared by the commands that match a picture.
+struct MatchOptions {
+  std::string picture;
+  std::string table;
+  int width = 96;
+  int height = 0;
+  std::string resize = "smooth";
+  int colourMode = 0;
+  double ditherMix = 100;
+  bool hue = false;
+  int limit = 0;
+  int cartoon = 0;
+  bool noAutocrop = false;
+  bool rotate = false;
+  std::string png;
+  bool json = false;
+  bool quiet = false;
+};
+
+// PICTURE, --table, the size and the matching options, --rotate and --quiet.
+void AddMatchingOptions(CLI::App& command, MatchOptions& options);
+// The options into the settings; without --height the height follows the
+// picture's proportions.
+void ApplyMatchingOptions(const MatchOptions& options, const SourcePicture& source, MosaicSettings& settings,
+                          float cellAspect = 1.0f);
 
 }  // namespace tessellora::cli

@@ -13,5 +13,6 @@ struct ExitStatus {
 
 void AddTableCommands(CLI::App& app, ExitStatus& status);
 void AddMatchCommand(CLI::App& app, ExitStatus& status);
+void AddCreateCommand(CLI::App& app, ExitStatus& status);
 
 }  // namespace tessellora::cli

@@ -2,7 +2,6 @@
 // every stud to the table's colours.
 
 #include <iostream>
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/SourcePicture.h"
@@ -15,29 +14,6 @@ namespace tessellora::cli {
 
 namespace {
 
-struct MatchOptions {
-  std::string picture;
-  std::string table;
-  int width = 96;
-  int height = 0;
-  std::string resize = "smooth";
-  int colourMode = 0;
-  double ditherMix = 100;
-  bool hue = false;
-  int limit = 0;
-  int cartoon = 0;
-  bool noAutocrop = false;
-  bool rotate = false;
-  std::string png;
-  bool json = false;
-  bool quiet = false;
-};
-
-int ResizeIndex(const std::string& name) {
-  static const std::map<std::string, int> methods{{"smooth", 0}, {"sharp", 1}, {"balanced", 2}, {"smart", 3}};
-  return methods.at(name);
-}
-
 int RunMatch(const MatchOptions& o) {
   CliPrompter prompter(o.quiet || o.json);
   ApplicationState app;
@@ -49,18 +25,7 @@ int RunMatch(const MatchOptions& o) {
     return 1;
   }
   MosaicSettings& s = app.settings;
-  s.Width = o.width;
-  s.Height =
-      o.height > 0 ? o.height : AutomaticHeight(source->SourceWidth, source->SourceHeight, o.width, 1.0);
-  s.ResizeMethod = ResizeIndex(o.resize);
-  s.ColourMode = o.colourMode;
-  s.DitherMix = o.ditherMix;
-  s.UseHue = o.hue;
-  s.SetLimit = o.limit > 0;
-  s.MaxColours = o.limit;
-  s.UseCartoon = o.cartoon > 0;
-  s.CartoonColours = o.cartoon;
-  s.AutoCrop = !o.noAutocrop;
+  ApplyMatchingOptions(o, *source, s);
 
   CropSelection selection;
   MatchRequest request;
@@ -121,30 +86,9 @@ int RunMatch(const MatchOptions& o) {
 void AddMatchCommand(CLI::App& app, ExitStatus& status) {
   static MatchOptions o;
   auto* cmd = app.add_subcommand("match", "Resample a picture to one pixel per stud and match the colours");
-  cmd->add_option("PICTURE", o.picture, "Source picture (PNG, JPEG or BMP)")
-      ->required()
-      ->check(CLI::ExistingFile);
-  cmd->add_option("--table", o.table, "Colour table (.xml); the built-in emergency table when omitted");
-  cmd->add_option("--width", o.width, "Mosaic width in studs")->required()->check(CLI::Range(1, 1296));
-  cmd->add_option("--height", o.height, "Mosaic height in studs; follows the picture when omitted")
-      ->check(CLI::Range(1, 1296));
-  cmd->add_option("--resize", o.resize, "Resize method")
-      ->check(CLI::IsMember({"smooth", "sharp", "balanced", "smart"}));
-  cmd->add_option("--colour-mode", o.colourMode,
-                  "0 original, 1 despeckle, 2 dithered, 3 grey, 4 B&W auto, 5 B&W max, 6 B&W dithered, "
-                  "7 Floyd-Steinberg B&W")
-      ->check(CLI::Range(0, 7));
-  cmd->add_option("--dither-mix", o.ditherMix, "Dither mix in percent (colour mode 2)")
-      ->check(CLI::Range(0.0, 100.0));
-  cmd->add_flag("--hue", o.hue, "Include the hue in colour matching");
-  cmd->add_option("--limit", o.limit, "Reduce the picture to at most N colours first")
-      ->check(CLI::Range(1, 250));
-  cmd->add_option("--cartoon", o.cartoon, "Keep only the K most used colours")->check(CLI::Range(1, 10000));
-  cmd->add_flag("--no-autocrop", o.noAutocrop, "Stretch instead of cropping to the mosaic's proportions");
-  cmd->add_flag("--rotate", o.rotate, "Rotate the picture by 90 degrees");
+  AddMatchingOptions(*cmd, o);
   cmd->add_option("--png", o.png, "Matched picture to write, one pixel per stud")->required();
   cmd->add_flag("--json", o.json, "Print the size and the studs per colour as JSON");
-  cmd->add_flag("--quiet", o.quiet, "No progress bar or messages");
   cmd->callback([&status] { status.value = RunMatch(o); });
 }
 

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   tessellora::cli::ExitStatus status;
   tessellora::cli::AddTableCommands(app, status);
   tessellora::cli::AddMatchCommand(app, status);
+  tessellora::cli::AddCreateCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

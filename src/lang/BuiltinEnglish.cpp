@@ -15,8 +15,16 @@ struct BuiltinText {
 };
 
 constexpr BuiltinText kEnglish[] = {
+    {TextSection::Interface, 83, "Amount of colours used"},
+    {TextSection::Interface, 116, "Vertical studs"},
+    {TextSection::Interface, 126, "Cancel mosaic"},
+    {TextSection::Interface, 283, "Create mosaic"},
+    {TextSection::Interactive, 1, "Pegs"},
+    {TextSection::Interactive, 8, "Maximum size exceeded!"},
+    {TextSection::Interactive, 10, "Size"},
     {TextSection::Interactive, 38, "Name of the new project"},
     {TextSection::Interactive, 43, "Double bricks detected ("},
+    {TextSection::Interactive, 44, "Est. Cost"},
     {TextSection::Interactive, 56, "This may take a minute or more"},
     {TextSection::Interactive, 69, "The following colours are equal"},
     {TextSection::Interactive, 76, "There is a high risk of wrongly selected colours."},

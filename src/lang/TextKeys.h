@@ -5,8 +5,12 @@
 
 namespace tessellora::iact {
 
+constexpr int Pegs = 1;                    // "Pegs"
+constexpr int MaximumSizeExceeded = 8;     // "Maximum size exceeded!"
+constexpr int Size = 10;                   // "Size"
 constexpr int NameOfNewProject = 38;       // "Name of the new project"
-constexpr int DoubleBricksDetected = 43;   // "Double bricks detected ("
+constexpr int DoubleBricksDetected = 43;
+constexpr int EstimatedCost = 44;          // "Est. Cost"   // "Double bricks detected ("
 constexpr int TakesAMinute = 56;           // "This may take a minute or more"
 constexpr int ColoursAreEqual = 69;        // "The following colours are equal"
 constexpr int HighRiskWrongColours = 76;   // "There is a high risk of wrongly selected colours."

@@ -1,0 +1,45 @@
+#pragma once
+// The create-mosaic command: one function that the window and the command
+// line both call. It runs the steps in their order (brick-kind set-up,
+// matching, limiting, fitting, rendering, statistics) on the application's
+// state, honours the cancel flag between and inside the steps, and skips
+// every later step after a cancel.
+
+#include <functional>
+
+#include "app/ApplicationState.h"
+#include "app/SourcePicture.h"
+#include "core/Progress.h"
+#include "core/Prompter.h"
+#include "layout/BrickKind.h"
+
+namespace tessellora {
+
+struct CreateHooks {
+  // Catalogue categories of part IDs ("Duplo", "Plate"); none: every part a brick.
+  PartCategoryLookup Categories;
+  // "Amount of colours used" while colour limiting runs its rounds.
+  std::function<void(int used)> ShowColoursUsed;
+  // The 300 x 300 copy of the result for the brick animation.
+  std::function<void(const Image&)> AnimationHandOver;
+};
+
+struct CreateOutcome {
+  bool started = false;    // false when refused: already creating, or a wall was declined
+  bool completed = false;  // every step ran; false after a cancel
+  bool layoutComplete = false;
+};
+
+// The pixels per stud for a mosaic of width x height studs: the requested
+// value up to 60 below 257 studs, and Round(6221 x max(W, H)^-0.972) from
+// 257 studs on (large pictures stay within memory).
+int PixelsPerStud(int width, int height, double requested);
+
+// Makes the mosaic of `source` with the application's settings and table.
+// Results land in app.session (Matched, Grid, Layout, Cells, Result,
+// TotalCost, ColoursUsed, MosaicDone). While app.session.Restoring is set the
+// saved layout is restored instead of fitting anew.
+CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, Prompter& prompter,
+                           Progress& progress, const CreateHooks& hooks = {});
+
+}  // namespace tessellora

@@ -1,0 +1,184 @@
+// The create-mosaic command end to end on small pictures: results, the
+// project round trip, cancel at each stage, walls and DUPLO.
+
+#include <gtest/gtest.h>
+
+#include "app/CreateMosaic.h"
+#include "app/ProjectCommands.h"
+#include "app/StartUp.h"
+#include "core/Files.h"
+#include "core/Numbers.h"
+#include "imaging/Imaging.h"
+#include "support/TestSupport.h"
+
+namespace tessellora {
+namespace {
+
+struct CreateFixture {
+  test::ScratchFolder scratch;
+  test::RecordingPrompter prompter;
+  ApplicationState app;
+  SourcePicture source;
+
+  CreateFixture() {
+    setenv("TESSELLORA_HOME", scratch.path().c_str(), 1);
+    app.session.folders = {};
+    EXPECT_TRUE(RunStartUp(app, prompter).ok());
+    // Bands of red, blue and yellow with a white square.
+    Image picture(60, 40, DisplayValue(180, 10, 10));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 60; ++x) {
+        if (y >= 20) picture.at(x, y) = DisplayValue(0, 80, 170);
+        if (x >= 40) picture.at(x, y) = DisplayValue(245, 205, 30);
+        if (x >= 10 && x < 20 && y >= 5 && y < 15) picture.at(x, y) = DisplayValue(255, 255, 255);
+      }
+    const std::string file = scratch.File("bands.png");
+    EXPECT_TRUE(SavePng(picture, file));
+    auto loaded = LoadSourcePicture(file, false);
+    EXPECT_TRUE(loaded);
+    source = std::move(*loaded);
+    app.session.SourceFile = file;
+    app.settings.Width = 30;
+    app.settings.Height = 20;
+    app.settings.SizeMultiplier = 8;
+    app.settings.ResizeMethod = 1;  // nearest: no blended edge colours
+  }
+};
+
+TEST(CreateMosaic, MakesACompleteLayoutAndPicture) {
+  CreateFixture f;
+  Progress progress;
+  const CreateOutcome outcome = CreateMosaic(f.app, f.source, f.prompter, progress);
+  ASSERT_TRUE(outcome.completed);
+  EXPECT_TRUE(outcome.layoutComplete);
+  const MosaicSession& s = f.app.session;
+  EXPECT_FALSE(s.Creating);
+  EXPECT_TRUE(s.MosaicDone);
+  EXPECT_EQ(s.Result.width(), 30 * 8);
+  EXPECT_EQ(s.Result.height(), 20 * 8);
+  EXPECT_EQ(s.ColoursUsed, 4);  // red, blue, yellow, white
+  long long studs = 0;
+  for (int b = 0; b < f.app.table.BrickCount; ++b)
+    for (int c = 0; c < f.app.table.ColourCount; ++c)
+      studs += static_cast<long long>(f.app.table.BrickUsed(b, c)) * f.app.table.BrickSizes[b].width *
+               f.app.table.BrickSizes[b].height;
+  EXPECT_EQ(studs, 30 * 20);
+  EXPECT_EQ(s.Cells(29, 19).anchorX + s.Cells(29, 19).across - 1, 29);
+  EXPECT_EQ(EstimateCost(f.app.table), Round(s.TotalCost / 100.0));
+  EXPECT_FALSE(f.app.log.Contains("Error E021"));
+  EXPECT_TRUE(FileExists(s.folders.TempFolder + "/studs~.bmp"));
+}
+
+TEST(CreateMosaic, AProjectReopensToTheSameLayoutAndPicture) {
+  CreateFixture f;
+  Progress progress;
+  ASSERT_TRUE(CreateMosaic(f.app, f.source, f.prompter, progress).completed);
+  const LayoutGrid layout = f.app.session.Layout;
+  const Image picture = f.app.session.Result;
+  const float cost = f.app.session.TotalCost;
+  f.prompter.textAnswers = {std::string("bands")};
+  const std::string project = SaveProject(f.app, f.prompter);
+  ASSERT_FALSE(project.empty());
+
+  // A fresh application opens the project and restores instead of fitting.
+  CreateFixture g;
+  ASSERT_TRUE(ReadProject(g.app, project, g.prompter));
+  g.app.session.Restoring = true;
+  ASSERT_TRUE(CreateMosaic(g.app, g.source, g.prompter, progress).completed);
+  g.app.session.Restoring = false;
+  EXPECT_EQ(g.app.session.Layout, layout);
+  EXPECT_EQ(g.app.session.Result, picture);
+  EXPECT_FLOAT_EQ(g.app.session.TotalCost, cost);
+}
+
+TEST(CreateMosaic, ACancelAtAnyStageLeavesAConsistentSession) {
+  for (const char* stage :
+       {"Finding the best matching colours", "Fitting the bricks", "Drawing the mosaic"}) {
+    CreateFixture f;
+    Progress progress;
+    progress.SetListener([&](const Progress& p) {
+      if (p.Label() == stage) const_cast<Progress&>(p).Cancel();
+    });
+    const CreateOutcome outcome = CreateMosaic(f.app, f.source, f.prompter, progress);
+    EXPECT_TRUE(outcome.started);
+    EXPECT_FALSE(outcome.completed) << stage;
+    EXPECT_FALSE(f.app.session.Creating);
+    EXPECT_TRUE(f.app.session.NotCancelled);
+    EXPECT_EQ(f.app.table.BrickSizes[0], (BrickSize{1, 16}));  // shapes as read
+  }
+}
+
+TEST(CreateMosaic, RefusedWhileRunningAndForADeclinedWall) {
+  CreateFixture f;
+  Progress progress;
+  f.app.session.Creating = true;
+  EXPECT_FALSE(CreateMosaic(f.app, f.source, f.prompter, progress).started);
+  f.app.session.Creating = false;
+  f.app.settings.Sideways = true;
+  f.prompter.answers = {false};  // widths 1 and 2 in the set: "Do you want to continue?" No
+  EXPECT_FALSE(CreateMosaic(f.app, f.source, f.prompter, progress).started);
+  f.prompter.answers = {true};
+  const CreateOutcome wall = CreateMosaic(f.app, f.source, f.prompter, progress);
+  ASSERT_TRUE(wall.completed);
+  EXPECT_FLOAT_EQ(f.app.session.CellAspect, 1.2f);
+  EXPECT_EQ(f.app.session.Result.height(), 20 * (8 + 2));  // rows of 8 + Round(8 x 0.2)
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x)
+      if (f.app.session.Layout(x, y).across > 0) {
+        EXPECT_EQ(f.app.session.Layout(x, y).down, 1);
+      }
+  EXPECT_EQ(f.app.table.BrickSizes[4], (BrickSize{1, 2}));  // turned back after the wall
+}
+
+TEST(CreateMosaic, DuploSetsAreMadeAtHalfSizeAndDoubledBack) {
+  CreateFixture f;
+  const std::string duplo = f.scratch.Write(
+      "duplo.xml",
+      "<dataset><unity>100</unity><library>Lego</library><folder/><set>"
+      "<color number=\"5\"><name>Red</name><red>180</red><green>10</green><blue>10</blue></color>"
+      "<color number=\"7\"><name>Blue</name><red>0</red><green>80</green><blue>170</blue></color>"
+      "<color number=\"3\"><name>Yellow</name><red>245</red><green>205</green><blue>30</blue></color>"
+      "<color "
+      "number=\"1\"><name>White</name><red>255</red><green>255</green><blue>255</blue></color></set><bricks>"
+      "<stone ID=\"3437\"><color "
+      "number=\"5\"><name>Red</name><width>2</width><height>2</height><cost>50</cost>"
+      "<amount>0</amount><file>No file</file></color><color number=\"7\"><name>Blue</name><width>2</width>"
+      "<height>2</height><cost>50</cost><amount>0</amount><file>No file</file></color><color number=\"3\">"
+      "<name>Yellow</name><width>2</width><height>2</height><cost>50</cost><amount>0</amount><file>No "
+      "file</file>"
+      "</color><color number=\"1\"><name>White</name><width>2</width><height>2</height><cost>50</cost>"
+      "<amount>0</amount><file>No file</file></color></stone>"
+      "<stone ID=\"3011\"><color "
+      "number=\"5\"><name>Red</name><width>2</width><height>4</height><cost>80</cost>"
+      "<amount>0</amount><file>No file</file></color></stone></bricks></dataset>");
+  ASSERT_TRUE(OpenTable(f.app, duplo, f.prompter));
+  CreateHooks hooks;
+  hooks.Categories = [](const std::string&) { return std::string("Duplo"); };
+  Progress progress;
+  const CreateOutcome outcome = CreateMosaic(f.app, f.source, f.prompter, progress, hooks);
+  ASSERT_TRUE(outcome.completed);
+  EXPECT_TRUE(f.app.session.Kind.IsDuplo);
+  EXPECT_EQ(f.app.session.MosaicWidth, 30);   // 15 at half size, doubled
+  EXPECT_EQ(f.app.session.MosaicHeight, 20);  // 10 at half size
+  EXPECT_EQ(f.app.table.BrickSizes[0], (BrickSize{2, 2}));
+  EXPECT_EQ(f.app.table.BrickSizes[1], (BrickSize{2, 4}));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const LayoutCell& cell = f.app.session.Layout(x, y);
+      if (cell.across == 0) continue;
+      EXPECT_EQ(x % 2, 0);
+      EXPECT_EQ(y % 2, 0);
+      EXPECT_EQ(cell.across % 2, 0);
+    }
+  EXPECT_TRUE(outcome.layoutComplete);
+}
+
+TEST(PixelsPerStud, SmallMosaicsKeepTheirChoiceLargeOnesShrink) {
+  EXPECT_EQ(PixelsPerStud(256, 256, 20), 20);
+  EXPECT_EQ(PixelsPerStud(100, 50, 90), 60);
+  EXPECT_EQ(PixelsPerStud(300, 200, 20), 24);
+  EXPECT_EQ(PixelsPerStud(1296, 1130, 20), 6);
+}
+
+}  // namespace
+}  // namespace tessellora

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# tessellora-cli create: the picture and the project are written, the JSON
+# summary adds up, the project reads back with the same bricks, and a wall
+# and a missing picture behave.
+set -euo pipefail
+cli="$1"
+picture="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TESSELLORA_HOME="$work/home"
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$cli" create "$picture" --width 48 --png "$work/m.png" --project "$work/m.xml" --json > "$work/m.json" \
+  || fail "create"
+python3 - "$work/m.json" <<'PY' || fail "summary"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["completed"] and d["layoutComplete"], d
+assert d["width"] == 48 and d["height"] == 32, d
+area = sum(b["count"] * eval(b["size"].replace("x", "*")) for b in d["bricks"])
+assert area == 48 * 32, area
+assert d["picture"]["width"] == 48 * d["studPixels"], d
+assert d["brickCount"] == sum(b["count"] for b in d["bricks"])
+PY
+[ -s "$work/m.png" ] || fail "picture"
+bricks=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["brickCount"])' "$work/m.json")
+"$cli" table info --json "$work/m.xml" | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["project"]["width"] == 48 and d["project"]["height"] == 32, d
+assert d["project"]["bricks"] == int(sys.argv[1]), (d["project"], sys.argv[1])' "$bricks" || fail "project"
+
+"$cli" create "$picture" --width 40 --sideways --yes --display pearl --no-3d --png "$work/w.png" --json > "$work/w.json" \
+  || fail "wall"
+python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["completed"], d' "$work/w.json"
+
+if "$cli" create "$work/missing.png" --width 20 --png "$work/x.png" 2>/dev/null; then fail "missing picture exited 0"; fi
+echo "cli create: all passed"
