@@ -1,11 +1,13 @@
 #pragma once
 // Everything the application owns: the session, the one loaded colour table,
-// the settings, the logbook and the language texts. The GUI's application
-// object and each CLI command hold one; tests build their own.
+// the settings and preferences, the recent pictures, the logbook and the
+// language texts. The GUI's application object and each CLI command hold one;
+// tests build their own.
 
 #include <string>
 
 #include "app/MosaicSession.h"
+#include "app/Settings.h"
 #include "core/Logbook.h"
 #include "core/MosaicSettings.h"
 #include "lang/LanguageTexts.h"
@@ -17,6 +19,8 @@ struct ApplicationState {
   MosaicSession session;
   ColourTable table;
   MosaicSettings settings;
+  Preferences preferences;  // the settings file's keys the engine does not read
+  RecentFiles recent;
   Logbook log;
   LanguageTexts texts = LanguageTexts::BuiltinEnglish();
   std::string clipboard;  // text the last command put on the clipboard

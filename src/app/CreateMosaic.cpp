@@ -1,5 +1,8 @@
 #include "app/CreateMosaic.h"
 
+#include "app/Sizes.h"
+#include "imaging/Imaging.h"
+
 #include <cmath>
 
 #include "core/Numbers.h"
@@ -85,6 +88,33 @@ bool FitAndRender(ApplicationState& app, const Image& matched, Progress& progres
   return !progress.Cancelled();
 }
 
+// Saves the result beside the source picture in every format switched on
+// ("Error E036" when a save fails).
+std::vector<std::string> AutoSave(const ApplicationState& app, Logbook& log) {
+  std::vector<std::string> saved;
+  const MosaicSettings& s = app.settings;
+  if (!s.AutomaticSave || app.session.SourceFile.empty() || app.session.Result.empty()) return saved;
+  const std::string base = ResultBaseName(app.session.SourceFile);
+  const Image& result = app.session.Result;
+  const struct {
+    bool on;
+    const char* extension;
+  } formats[] = {{s.SaveAsJPG, ".jpg"}, {s.SaveAsBMP, ".bmp"}, {s.SaveAsPNG, ".png"}};
+  for (const auto& format : formats) {
+    if (!format.on) continue;
+    const std::string file = base + format.extension;
+    const Status status = format.extension[1] == 'j'   ? SaveJpeg(result, file, 90)
+                          : format.extension[1] == 'b' ? SaveBmp(result, file)
+                                                       : SavePng(result, file);
+    if (status) {
+      saved.push_back(file);
+    } else {
+      log.LogMessage("Error E036");
+    }
+  }
+  return saved;
+}
+
 }  // namespace
 
 CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, Prompter& prompter,
@@ -167,7 +197,11 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     s.Cells = BuildBricks(s.Layout);
     settings.Width = s.MosaicWidth;
     settings.Height = s.MosaicHeight;
+    outcome.savedFiles = AutoSave(app, app.log);
+    outcome.builderOffered =
+        BuilderOffered(hooks.BuilderMax, ImageMB(s.MosaicWidth, s.MosaicHeight, s.StudPixels), s.ColoursUsed);
   }
+  outcome.costLabel = EstimatedCostLabel(app.texts, EstimateCost(t), s.CurrencyCode);
   outcome.completed = ok;
   s.MosaicDone = true;  // also after a cancel: the partial result stands
   s.SourcePrepared = false;

@@ -6,6 +6,8 @@
 // every later step after a cancel.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/ApplicationState.h"
 #include "app/SourcePicture.h"
@@ -20,6 +22,9 @@ struct CreateHooks {
   PartCategoryLookup Categories;
   // "Amount of colours used" while colour limiting runs its rounds.
   std::function<void(int used)> ShowColoursUsed;
+  // The builder's budget: it is offered while the picture's MB times the
+  // colours used stay below it.
+  int BuilderMax = 1200;
   // The 300 x 300 copy of the result for the brick animation.
   std::function<void(const Image&)> AnimationHandOver;
 };
@@ -28,6 +33,9 @@ struct CreateOutcome {
   bool started = false;    // false when refused: already creating, or a wall was declined
   bool completed = false;  // every step ran; false after a cancel
   bool layoutComplete = false;
+  std::vector<std::string> savedFiles;  // results saved automatically
+  bool builderOffered = false;
+  std::string costLabel;  // "Est. Cost: 12 EUR"
 };
 
 // The pixels per stud for a mosaic of width x height studs: the requested

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/SourcePicture.h"
 #include "core/Image.h"
 #include "core/MosaicSettings.h"
 #include "engine/ResampleAndMatch.h"
@@ -66,6 +67,12 @@ struct MosaicSession {
   bool FormsReady = false;
   bool Activated = false;
   bool SourcePrepared = false;
+
+  // The picture the mosaic is made from, its 300 x 300 thumbnail, and
+  // whether its alpha channel makes cells transparent.
+  SourcePicture Source;
+  Image Thumbnail;
+  bool ApplyTransparency = false;
 
   // The kind of the loaded set, from the last brick-kind set-up.
   BrickKind Kind;

@@ -2,7 +2,6 @@
 
 #include "app/Folders.h"
 #include "core/Files.h"
-#include "core/IniFile.h"
 #include "lang/TextKeys.h"
 #include "tables/Dataset.h"
 
@@ -23,12 +22,6 @@ std::string FatalStartMessage(const LanguageTexts& texts, const std::string& cod
   return text(iact::FatalStart) + "\n" + text(iact::FatalContact) + "\nError code: " + code;
 }
 
-void ApplyDataFileFallback(MosaicSession& session) {
-  if (FileExists(session.DataFile)) return;
-  session.DataFile = session.OldDataFile;
-  if (!FileExists(session.DataFile)) session.DataFile = EmergencyTablePath(session.folders.TempFolder);
-}
-
 namespace {
 
 bool RunHook(const std::function<bool()>& hook) {
@@ -37,23 +30,6 @@ bool RunHook(const std::function<bool()>& hook) {
   } catch (...) {
     return false;
   }
-}
-
-// The parts of the settings file the start-up needs before the table read:
-// the metric switch, the language and the table files.
-bool LoadStartSettings(ApplicationState& app) {
-  MosaicSession& s = app.session;
-  if (FileExists(s.folders.SettingsFile)) {
-    auto ini = IniFile::Load(s.folders.SettingsFile);
-    if (!ini) return false;
-    app.log.SetMetric(ini->ReadBool("Settings", "Metric", true));
-    s.LanguageName = ini->ReadString("Settings", "Language", "English");
-    s.OldDataFile = ini->ReadString("Directories", "OldDataFile", "Emergency.xml");
-    s.DataFile = ini->ReadString("Directories", "DataFile", "Emergency.xml");
-    s.CatalogueVersion = ini->ReadString("Settings", "Catalogue", s.CatalogueVersion);
-  }
-  ApplyDataFileFallback(s);
-  return true;
 }
 
 bool LoadLanguage(ApplicationState& app) {
@@ -93,7 +69,10 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
   // 5. Settings, then the language.
   bool settingsOk = true;
   try {
-    settingsOk = LoadStartSettings(app);
+    settingsOk = static_cast<bool>(LoadSettings(app));
+    // A currency failure is logged there ("Config error E2") and is not one
+    // of the start-up's.
+    (void)LoadCurrencySettings(app);
     settingsOk = RunHook(hooks.LoadSettings) && settingsOk;
     settingsOk = LoadLanguage(app) && settingsOk;
   } catch (...) {
@@ -125,7 +104,13 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
   // 7 to 9. Pages, extras, recent files and the source picture.
   if (!RunHook(hooks.PreparePages)) MarkStartCode(code, 7, 'E');
   if (!RunHook(hooks.PrepareExtras)) MarkStartCode(code, 9, 'F');
-  if (!RunHook(hooks.LoadSource)) MarkStartCode(code, 10, '4');
+  bool sourceOk = true;
+  try {
+    BuildRecentMenu(app);
+  } catch (...) {
+    sourceOk = false;
+  }
+  if (!RunHook(hooks.LoadSource) || !sourceOk) MarkStartCode(code, 10, '4');
 
   // 10. One fatal message for everything that failed.
   if (!result.ok()) {

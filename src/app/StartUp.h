@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ApplicationState.h"
+#include "app/Settings.h"
 #include "core/Prompter.h"
 
 namespace tessellora {
@@ -37,12 +38,8 @@ void MarkStartCode(std::string& code, int position, char mark);
 std::string FatalStartMessage(const LanguageTexts& texts, const std::string& code);
 
 // Resolves the folders, writes the emergency table, reads the settings, the
-// language and the colour table, and runs the hooks, in the product's order.
+// language and the colour table, builds the recent-files menu and runs the
+// hooks, in the product's order.
 StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartUpHooks& hooks = {});
-
-// The table files of the settings file (section Directories) and the
-// fallback: a missing DataFile becomes OldDataFile, and when that is missing
-// too, the emergency table in the temporary folder.
-void ApplyDataFileFallback(MosaicSession& session);
 
 }  // namespace tessellora

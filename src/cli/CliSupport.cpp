@@ -62,12 +62,13 @@ ProgressBar::~ProgressBar() {
   std::fflush(stderr);
 }
 
-void AddMatchingOptions(CLI::App& cmd, MatchOptions& o) {
-  cmd.add_option("PICTURE", o.picture, "Source picture (PNG, JPEG or BMP)")
-      ->required()
-      ->check(CLI::ExistingFile);
+void AddMatchingOptions(CLI::App& cmd, MatchOptions& o, bool pictureRequired) {
+  auto* picture =
+      cmd.add_option("PICTURE", o.picture, "Source picture (PNG, JPEG or BMP)")->check(CLI::ExistingFile);
+  if (pictureRequired) picture->required();
   cmd.add_option("--table", o.table, "Colour table (.xml); the built-in emergency table when omitted");
-  cmd.add_option("--width", o.width, "Mosaic width in studs")->required()->check(CLI::Range(1, 1296));
+  auto* width = cmd.add_option("--width", o.width, "Mosaic width in studs")->check(CLI::Range(1, 1296));
+  if (pictureRequired) width->required();
   cmd.add_option("--height", o.height, "Mosaic height in studs; follows the picture when omitted")
       ->check(CLI::Range(1, 1296));
   cmd.add_option("--resize", o.resize, "Resize method: smooth, sharp, balanced or smart")
@@ -79,31 +80,39 @@ void AddMatchingOptions(CLI::App& cmd, MatchOptions& o) {
   cmd.add_option("--dither-mix", o.ditherMix, "Dither mix in percent (colour mode 2)")
       ->check(CLI::Range(0.0, 100.0));
   cmd.add_flag("--hue", o.hue, "Include the hue in colour matching");
-  cmd.add_option("--limit", o.limit, "Reduce the picture to at most N colours first")
-      ->check(CLI::Range(1, 250));
+  cmd.add_option("--limit", o.limit, "Limit to N colours")->check(CLI::Range(1, 250));
   cmd.add_option("--cartoon", o.cartoon, "Keep only the K most used colours")->check(CLI::Range(1, 10000));
   cmd.add_flag("--no-autocrop", o.noAutocrop, "Stretch instead of cropping to the mosaic's proportions");
   cmd.add_flag("--rotate", o.rotate, "Rotate the picture by 90 degrees");
   cmd.add_flag("--quiet", o.quiet, "No progress bar or messages");
 }
 
-void ApplyMatchingOptions(const MatchOptions& o, const SourcePicture& source, MosaicSettings& s,
-                          float cellAspect) {
+void ApplyMatchingOptions(const MatchOptions& o, const CLI::App& cmd, const SourcePicture& source,
+                          MosaicSettings& s, float cellAspect) {
   static const std::map<std::string, int> methods{{"smooth", 0}, {"sharp", 1}, {"balanced", 2}, {"smart", 3}};
-  s.Width = o.width;
-  s.Height =
-      o.height > 0 ? o.height : AutomaticHeight(source.SourceWidth, source.SourceHeight, o.width, cellAspect);
-  s.AutoVerSize = o.height <= 0;
-  s.ResizeMethod = methods.at(o.resize);
-  s.ColourMode = o.colourMode;
-  s.DitherMix = o.ditherMix;
-  s.UseHue = o.hue;
-  s.SetLimit = o.limit > 0;
-  if (o.limit > 0) s.MaxColours = o.limit;
-  s.UseCartoon = o.cartoon > 0;
-  s.CartoonColours = o.cartoon;
-  s.AutoCrop = !o.noAutocrop;
-  s.Rotate = o.rotate;
+  auto given = [&](const char* name) { return cmd.count(name) > 0; };
+  if (given("--width")) s.Width = o.width;
+  if (given("--height")) {
+    s.Height = o.height;
+    s.AutoVerSize = false;
+  } else if (s.AutoVerSize && source.SourceWidth > 0) {
+    s.Height =
+        AutomaticHeight(source.SourceWidth, source.SourceHeight, static_cast<int>(s.Width), cellAspect);
+  }
+  if (given("--resize")) s.ResizeMethod = methods.at(o.resize);
+  if (given("--colour-mode")) s.ColourMode = o.colourMode;
+  if (given("--dither-mix")) s.DitherMix = o.ditherMix;
+  if (given("--hue")) s.UseHue = true;
+  if (given("--limit")) {
+    s.SetLimit = true;
+    s.MaxColours = o.limit;
+  }
+  if (given("--cartoon")) {
+    s.UseCartoon = true;
+    s.CartoonColours = o.cartoon;
+  }
+  if (given("--no-autocrop")) s.AutoCrop = false;
+  if (given("--rotate")) s.Rotate = true;
 }
 
 }  // namespace tessellora::cli

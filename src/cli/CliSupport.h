@@ -52,10 +52,11 @@ struct MatchOptions {
 };
 
 // PICTURE, --table, the size and the matching options, --rotate and --quiet.
-void AddMatchingOptions(CLI::App& command, MatchOptions& options);
-// The options into the settings; without --height the height follows the
-// picture's proportions.
-void ApplyMatchingOptions(const MatchOptions& options, const SourcePicture& source, MosaicSettings& settings,
-                          float cellAspect = 1.0f);
+void AddMatchingOptions(CLI::App& command, MatchOptions& options, bool pictureRequired = true);
+// The options given on the command line into the settings (the others keep
+// the settings' values); without --height and with the automatic height on,
+// the height follows the picture's proportions.
+void ApplyMatchingOptions(const MatchOptions& options, const CLI::App& command, const SourcePicture& source,
+                          MosaicSettings& settings, float cellAspect = 1.0f);
 
 }  // namespace tessellora::cli

@@ -14,5 +14,6 @@ struct ExitStatus {
 void AddTableCommands(CLI::App& app, ExitStatus& status);
 void AddMatchCommand(CLI::App& app, ExitStatus& status);
 void AddCreateCommand(CLI::App& app, ExitStatus& status);
+void AddSettingsCommand(CLI::App& app, ExitStatus& status);
 
 }  // namespace tessellora::cli

@@ -1,15 +1,20 @@
 // tessellora-cli create: match, fit and render a mosaic, and write its
-// picture and project.
+// pictures and project; or reopen a saved project and render it again.
 
+#include <cstdio>
 #include <iostream>
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/CreateMosaic.h"
 #include "app/MosaicSession.h"
+#include "app/PictureIntake.h"
+#include "app/Settings.h"
+#include "app/Sizes.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "core/Files.h"
 #include "core/Numbers.h"
+#include "engine/ResampleAndMatch.h"
 #include "imaging/Imaging.h"
 #include "render/Renderer.h"
 #include "tables/Dataset.h"
@@ -19,17 +24,29 @@ namespace tessellora::cli {
 namespace {
 
 struct CreateOptions : MatchOptions {
+  std::string settingsFile;
   bool sideways = false;
   double pixelsPerStud = 20;
   std::string display = "brick";
   bool no3d = false;
   int depth = 5;
   int shade = 4;
+  int baseplate = 1;
+  bool applyBaseplate = false;
+  int minAmount = 0;
+  double minPercent = 0;
+  int iterate = 5;
+  std::string crop;
+  std::string jpg;
+  std::string bmp;
   std::string project;
+  std::string openProject;
+  bool autoSave = false;
   bool yes = false;
 };
 
-nlohmann::json Summary(const ApplicationState& app, const CreateOutcome& outcome) {
+nlohmann::json Summary(const ApplicationState& app, const CreateOutcome& outcome,
+                       const std::vector<std::string>& written) {
   const ColourTable& t = app.table;
   const MosaicSession& s = app.session;
   nlohmann::json bricks = nlohmann::json::array();
@@ -58,64 +75,131 @@ nlohmann::json Summary(const ApplicationState& app, const CreateOutcome& outcome
           {"priceUnit", t.Unity},
           {"totalCost", s.TotalCost},
           {"estimatedCost", EstimateCost(t)},
+          {"currency", s.CurrencyCode},
           {"completed", outcome.completed},
-          {"layoutComplete", outcome.layoutComplete}};
+          {"layoutComplete", outcome.layoutComplete},
+          {"written", written}};
 }
 
-int RunCreate(const CreateOptions& o) {
+// "X1,Y1,X2,Y2" in pixels of the (rotated, reduced) picture.
+bool ParseCrop(const std::string& text, int (&box)[4]) {
+  char tail = 0;
+  return std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &box[0], &box[1], &box[2], &box[3], &tail) == 4 &&
+         box[2] > box[0] && box[3] > box[1] && box[0] >= 0 && box[1] >= 0;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "error: " << message << "\n";
+  return 1;
+}
+
+int RunCreate(const CreateOptions& o, const CLI::App& cmd) {
+  auto given = [&](const char* name) { return cmd.count(name) > 0; };
+  if (o.picture.empty() && o.openProject.empty()) return Fail("give a PICTURE or --open-project FILE");
   CliPrompter prompter(o.quiet || o.json, o.yes);
   ApplicationState app;
   if (!LoadTable(app, o.table, prompter)) return 1;
-  auto source = LoadSourcePicture(o.picture, o.rotate);
-  if (!source) {
-    std::cerr << "error: " << source.error() << "\n";
-    return 1;
-  }
   MosaicSettings& s = app.settings;
-  s.Sideways = o.sideways;
-  ApplyMatchingOptions(o, *source, s, o.sideways ? 1.2f : 1.0f);
-  s.SizeMultiplier = o.pixelsPerStud;
-  s.Display = o.display == "tube" ? kAsTube : o.display == "pearl" ? kAsPearl : kAsBrick;
-  s.Show3D = !o.no3d;
-  s.BrickDepth = o.depth;
-  s.ShadeDepth = o.shade;
-  app.session.SourceFile = o.picture;
+
+  // Settings: the file's values first, then what the command line says.
+  if (!o.settingsFile.empty()) {
+    if (!FileExists(o.settingsFile)) return Fail("the settings file " + o.settingsFile + " does not exist");
+    app.session.folders.SettingsFile = o.settingsFile;
+    // The table read above stays: its file and its price unit.
+    const std::string table = app.session.DataFile;
+    const int unity = app.table.Unity;
+    if (!LoadSettings(app) || !LoadCurrencySettings(app))
+      return Fail("the settings file " + o.settingsFile + " cannot be read");
+    app.session.DataFile = table;
+    app.table.Unity = unity;
+  }
+  if (!given("--auto-save")) s.AutomaticSave = false;  // results go where the options say
+  if (given("--sideways")) s.Sideways = true;
+  if (given("--pixels-per-stud")) s.SizeMultiplier = o.pixelsPerStud;
+  if (given("--display"))
+    s.Display = o.display == "tube" ? kAsTube : o.display == "pearl" ? kAsPearl : kAsBrick;
+  if (given("--no-3d")) s.Show3D = false;
+  if (given("--depth")) s.BrickDepth = o.depth;
+  if (given("--shade")) s.ShadeDepth = o.shade;
+  if (given("--baseplate")) s.BasePlate = o.baseplate;
+  if (given("--apply-baseplate")) s.ApplyPlateSize = true;
+  if (given("--iterate")) {
+    s.Iterate = true;
+    s.IterationSpeed = o.iterate;
+  }
+  if (given("--rotate")) s.Rotate = true;
 
   Progress progress;
   CreateOutcome outcome;
-  {
+  SizeInputs sizes;
+  sizes.metric = app.preferences.Metric;
+  if (!o.picture.empty()) {
+    app.session.SourceFile = o.picture;
+    std::string error;
+    if (!LoadPicture(app, sizes, &error)) return Fail(error);
+  }
+  if (!o.openProject.empty()) {
     ProgressBar bar(progress, o.quiet || o.json);
-    outcome = CreateMosaic(app, *source, prompter, progress);
+    outcome = OpenProject(app, o.openProject, prompter, progress);
+    if (!outcome.started) return Fail("the project " + o.openProject + " cannot be opened");
+  } else {
+    app.session.CellAspect = s.Sideways ? 1.2f : 1.0f;
+    ApplyMatchingOptions(o, cmd, app.session.Source, s, app.session.CellAspect);
+    const SizeLimits limits = SetBoardSize(s, BoardGroupOf(app.table), s.BasePlate, s.ApplyPlateSize);
+    sizes.limits = limits;
+    SizeChange(app.settings, app.session, app.table, sizes, app.texts);
+    // The minimum amount, absolute or as a percentage of all studs.
+    if (given("--min-amount")) s.UseLimit = o.minAmount;
+    if (given("--min-percent"))
+      s.UseLimit = MinimumFromPercent(o.minPercent, app.session.MosaicWidth, app.session.MosaicHeight);
+    s.LimitPercent = PercentFromMinimum(s.UseLimit, app.session.MosaicWidth, app.session.MosaicHeight);
+    if (given("--crop")) {
+      int box[4];
+      if (!ParseCrop(o.crop, box)) return Fail("--crop needs X1,Y1,X2,Y2 with X2 > X1 and Y2 > Y1");
+      SaveSelection(app.session.Selection, box[0], box[1], box[2], box[3], app.session.MosaicWidth,
+                    app.session.MosaicHeight);
+    }
+    ProgressBar bar(progress, o.quiet || o.json);
+    outcome = CreateMosaic(app, app.session.Source, prompter, progress);
+    if (!outcome.started)
+      return Fail("the mosaic was not started: a question was answered No (--yes answers Yes)");
   }
   for (const std::string& line : app.log.Lines()) std::cerr << line << "\n";
-  if (!outcome.started) {
-    std::cerr << "error: the mosaic was not started: a question was answered No (--yes answers Yes)\n";
-    return 1;
-  }
-  if (!outcome.completed) {
-    std::cerr << "error: the mosaic was not completed\n";
-    return 1;
-  }
-  bool written = true;
-  if (!o.png.empty()) {
-    if (auto status = SavePng(app.session.Result, o.png); !status) {
+  if (!outcome.completed) return Fail("the mosaic was not completed");
+
+  // Every requested output must be written for a zero exit status.
+  std::vector<std::string> written = outcome.savedFiles;
+  bool ok = true;
+  auto save = [&](const std::string& file, const Status& status) {
+    if (status) {
+      written.push_back(file);
+    } else {
       std::cerr << "error: " << status.error() << "\n";
-      written = false;
+      ok = false;
+    }
+  };
+  const Image& result = app.session.Result;
+  if (!o.png.empty()) save(o.png, SavePng(result, o.png));
+  if (!o.jpg.empty()) save(o.jpg, SaveJpeg(result, o.jpg, 90));
+  if (!o.bmp.empty()) save(o.bmp, SaveBmp(result, o.bmp));
+  if (!o.project.empty()) {
+    if (WriteDataset(o.project, app.table, WriteContextOf(app.session, app.settings), true, app.log)) {
+      written.push_back(o.project);
+    } else {
+      std::cerr << "error: the project " << o.project << " could not be written\n";
+      ok = false;
     }
   }
-  if (!o.project.empty() &&
-      !WriteDataset(o.project, app.table, WriteContextOf(app.session, app.settings), true, app.log)) {
-    std::cerr << "error: the project " << o.project << " could not be written\n";
-    written = false;
-  }
+  if (s.AutomaticSave && app.log.Contains("Error E036")) ok = false;
   if (o.json) {
-    std::cout << Summary(app, outcome).dump(2) << "\n";
+    std::cout << Summary(app, outcome, written).dump(2) << "\n";
   } else if (!o.quiet) {
-    std::cout << "Mosaic of " << app.session.MosaicWidth << " x " << app.session.MosaicHeight << " studs, "
-              << app.session.ColoursUsed << " colours, cost " << app.session.TotalCost / app.table.Unity
-              << "\n";
+    std::cout << "Mosaic of " << app.session.MosaicWidth << " x " << app.session.MosaicHeight << " studs ("
+              << app.session.Kind.Shown << "), " << app.session.ColoursUsed << " colours, "
+              << outcome.costLabel << "\n";
+    for (const auto& file : written) std::cout << "  wrote " << file << "\n";
   }
-  return written ? 0 : 1;
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -123,7 +207,9 @@ int RunCreate(const CreateOptions& o) {
 void AddCreateCommand(CLI::App& app, ExitStatus& status) {
   static CreateOptions o;
   auto* cmd = app.add_subcommand("create", "Make a mosaic: match, fit bricks, render, and write its outputs");
-  AddMatchingOptions(*cmd, o);
+  AddMatchingOptions(*cmd, o, /*pictureRequired=*/false);
+  cmd->add_option("--settings", o.settingsFile,
+                  "Settings file (INI) read first; options given here override it");
   cmd->add_flag("--sideways", o.sideways, "Bricked like a wall");
   cmd->add_option("--pixels-per-stud", o.pixelsPerStud, "Pixels per stud of the picture (up to 60)")
       ->check(CLI::Range(1.0, 60.0));
@@ -132,12 +218,26 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status) {
   cmd->add_flag("--no-3d", o.no3d, "Flat bricks without the stud overlay");
   cmd->add_option("--depth", o.depth, "Depth intensity of the 3D edges (1..10)")->check(CLI::Range(1, 10));
   cmd->add_option("--shade", o.shade, "Shade colour depth (2..12)")->check(CLI::Range(2, 12));
-  cmd->add_option("--png", o.png, "Mosaic picture to write");
+  cmd->add_option("--baseplate", o.baseplate, "Baseplate index in the table's list")->check(CLI::Range(0, 5));
+  cmd->add_flag("--apply-baseplate", o.applyBaseplate, "Round the size down to whole baseplates");
+  cmd->add_option("--min-amount", o.minAmount, "Exclude shape-colour pairs used at most A times")
+      ->check(CLI::Range(0, 10000000));
+  cmd->add_option("--min-percent", o.minPercent, "The minimum amount as a percentage of all studs")
+      ->check(CLI::Range(0.0, 100.0));
+  cmd->add_option("--iterate", o.iterate, "Iterate to the colour limit at speed S (1..10)")
+      ->check(CLI::Range(1, 10));
+  cmd->add_option("--crop", o.crop, "Crop rectangle X1,Y1,X2,Y2 in picture pixels");
+  cmd->add_option("--png", o.png, "Mosaic picture to write as PNG");
+  cmd->add_option("--jpg", o.jpg, "Mosaic picture to write as JPEG (quality 90)");
+  cmd->add_option("--bmp", o.bmp, "Mosaic picture to write as BMP");
   cmd->add_option("--project", o.project, "Project file to write (table, settings and layout)");
+  cmd->add_option("--open-project", o.openProject, "Reopen a saved project and render it again")
+      ->check(CLI::ExistingFile);
+  cmd->add_flag("--auto-save", o.autoSave, "Also save the result beside the picture as the settings say");
   cmd->add_flag("--json", o.json, "Print size, bricks per shape and colour, cost and completion as JSON");
   cmd->add_flag("--yes", o.yes,
                 "Answer Yes to questions (such as going on with a wall of mixed stud widths)");
-  cmd->callback([&status] { status.value = RunCreate(o); });
+  cmd->callback([&status, cmd] { status.value = RunCreate(o, *cmd); });
 }
 
 }  // namespace tessellora::cli

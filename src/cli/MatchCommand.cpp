@@ -14,7 +14,7 @@ namespace tessellora::cli {
 
 namespace {
 
-int RunMatch(const MatchOptions& o) {
+int RunMatch(const MatchOptions& o, const CLI::App* command) {
   CliPrompter prompter(o.quiet || o.json);
   ApplicationState app;
   if (!LoadTable(app, o.table, prompter)) return 1;
@@ -25,7 +25,7 @@ int RunMatch(const MatchOptions& o) {
     return 1;
   }
   MosaicSettings& s = app.settings;
-  ApplyMatchingOptions(o, *source, s);
+  ApplyMatchingOptions(o, *command, *source, s);
 
   CropSelection selection;
   MatchRequest request;
@@ -89,7 +89,7 @@ void AddMatchCommand(CLI::App& app, ExitStatus& status) {
   AddMatchingOptions(*cmd, o);
   cmd->add_option("--png", o.png, "Matched picture to write, one pixel per stud")->required();
   cmd->add_flag("--json", o.json, "Print the size and the studs per colour as JSON");
-  cmd->callback([&status] { status.value = RunMatch(o); });
+  cmd->callback([&status, cmd] { status.value = RunMatch(o, cmd); });
 }
 
 }  // namespace tessellora::cli

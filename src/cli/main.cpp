@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   tessellora::cli::AddTableCommands(app, status);
   tessellora::cli::AddMatchCommand(app, status);
   tessellora::cli::AddCreateCommand(app, status);
+  tessellora::cli::AddSettingsCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CreateMosaic.h"
+#include "app/PictureIntake.h"
 #include "app/ProjectCommands.h"
 #include "app/StartUp.h"
 #include "core/Files.h"
@@ -178,6 +179,66 @@ TEST(PixelsPerStud, SmallMosaicsKeepTheirChoiceLargeOnesShrink) {
   EXPECT_EQ(PixelsPerStud(100, 50, 90), 60);
   EXPECT_EQ(PixelsPerStud(300, 200, 20), 24);
   EXPECT_EQ(PixelsPerStud(1296, 1130, 20), 6);
+}
+
+}  // namespace
+}  // namespace tessellora
+
+namespace tessellora {
+namespace {
+
+TEST(PictureIntake, LoadingSetsTheHeightUnlessRestoring) {
+  CreateFixture f;
+  f.app.settings.Width = 30;
+  f.app.settings.Height = 8;
+  ASSERT_TRUE(LoadPicture(f.app, SizeInputs{}));
+  EXPECT_EQ(f.app.session.SourceWidth, 60);
+  EXPECT_EQ(f.app.settings.Height, 20);  // 40 / 60 x 30
+  EXPECT_TRUE(f.app.settings.AutoVerSize);
+  EXPECT_EQ(f.app.session.Thumbnail.width(), 300);
+  f.app.settings.Height = 9;
+  f.app.session.Restoring = true;
+  ASSERT_TRUE(LoadPicture(f.app, SizeInputs{}));
+  EXPECT_EQ(f.app.settings.Height, 9);
+  f.app.session.SourceFile = f.scratch.File("gone.png");
+  std::string error;
+  EXPECT_FALSE(LoadPicture(f.app, SizeInputs{}, &error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos);
+  EXPECT_EQ(f.app.session.SourceWidth, 60);  // the current picture stays
+}
+
+TEST(PictureIntake, ResetColorsAndWalls) {
+  CreateFixture f;
+  f.app.table.Active.assign(8, 0);
+  f.app.table.ColourKept[2] = 0;
+  ResetColors(f.app);
+  EXPECT_EQ(f.app.table.ActiveCount(), 7);
+  SetSidewaysMosaic(f.app, true);
+  EXPECT_FLOAT_EQ(f.app.session.CellAspect, 1.2f);
+  EXPECT_FALSE(f.app.settings.AutoCrop);
+  SetSidewaysMosaic(f.app, false);
+  EXPECT_FLOAT_EQ(f.app.session.CellAspect, 1.0f);
+  EXPECT_TRUE(f.app.settings.AutoCrop);
+}
+
+TEST(CreateMosaic, FinishingSavesResultsBesideThePicture) {
+  CreateFixture f;
+  f.app.settings.AutomaticSave = true;
+  f.app.settings.SaveAsJPG = true;
+  f.app.settings.SaveAsPNG = true;
+  Progress progress;
+  const CreateOutcome outcome = CreateMosaic(f.app, f.source, f.prompter, progress);
+  ASSERT_TRUE(outcome.completed);
+  const std::string base = f.scratch.File("bands_Result.png");
+  EXPECT_EQ(outcome.savedFiles, (std::vector<std::string>{base + ".jpg", base + ".png"}));
+  EXPECT_TRUE(FileExists(base + ".jpg"));
+  EXPECT_TRUE(outcome.builderOffered);
+  EXPECT_EQ(outcome.costLabel, "Est. Cost: " + std::to_string(EstimateCost(f.app.table)) + " EUR");
+  // A result that cannot be saved is logged and the mosaic stands.
+  f.app.session.SourceFile = f.scratch.File("no/such/folder/bands.png");
+  const CreateOutcome failed = CreateMosaic(f.app, f.source, f.prompter, progress);
+  EXPECT_TRUE(failed.completed);
+  EXPECT_TRUE(f.app.log.Contains("Error E036"));
 }
 
 }  // namespace

@@ -34,5 +34,30 @@ assert d["project"]["bricks"] == int(sys.argv[1]), (d["project"], sys.argv[1])' 
   || fail "wall"
 python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["completed"], d' "$work/w.json"
 
+# The saved project reopens to the same layout and the same picture.
+"$cli" create --open-project "$work/m.xml" --png "$work/reopened.png" --project "$work/again.xml" --quiet \
+  || fail "open project"
+cmp -s "$work/m.png" "$work/reopened.png" || fail "reopened picture differs"
+cmp -s <(sed -n '/<data>/,$p' "$work/m.xml") <(sed -n '/<data>/,$p' "$work/again.xml") || fail "reopened layout differs"
+
+# Settings from a file, overridden by options; every output format; limiting.
+printf '[Settings]\nTilesHorizontal=40\nResizeMethod=1\nShow3D=0\nSizeMultiplier=10\nAutomaticSave=1\n' > "$work/s.ini"
+"$cli" create "$picture" --settings "$work/s.ini" --width 32 --jpg "$work/s.jpg" --bmp "$work/s.bmp" \
+  --min-percent 0.5 --iterate 10 --limit 3 --json > "$work/s.json" || fail "settings file"
+python3 - "$work/s.json" <<'PY' || fail "settings summary"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["width"] == 32 and d["studPixels"] == 10, d
+assert d["coloursUsed"] <= 3, d
+assert len(d["written"]) == 2, d  # no automatic save without --auto-save
+PY
+[ -s "$work/s.jpg" ] && [ -s "$work/s.bmp" ] || fail "jpg or bmp"
+"$cli" create "$picture" --width 24 --height 24 --crop 100,0,400,300 --png "$work/c.png" --quiet || fail "crop"
+"$cli" settings show --file "$work/s.ini" | grep -q "TilesHorizontal=40" || fail "settings show"
+
+# A requested output that cannot be written fails the command.
+if "$cli" create "$picture" --width 16 --png "$work/no/such/folder/x.png" --quiet 2>/dev/null; then
+  fail "unwritable output exited 0"
+fi
 if "$cli" create "$work/missing.png" --width 20 --png "$work/x.png" 2>/dev/null; then fail "missing picture exited 0"; fi
 echo "cli create: all passed"

@@ -1,0 +1,74 @@
+#include "app/PictureIntake.h"
+
+#include "app/ProjectCommands.h"
+#include "core/Files.h"
+#include "core/Numbers.h"
+#include "imaging/Imaging.h"
+
+namespace tessellora {
+
+bool LoadPicture(ApplicationState& app, const SizeInputs& sizes, std::string* error) {
+  MosaicSession& s = app.session;
+  if (!FileExists(s.SourceFile)) {
+    if (error) *error = "The picture " + s.SourceFile + " does not exist.";
+    return false;
+  }
+  auto loaded = LoadSourcePicture(s.SourceFile, app.settings.Rotate);
+  if (!loaded) {
+    if (error) *error = loaded.error();
+    return false;
+  }
+  s.Source = std::move(*loaded);
+  s.SourceWidth = s.Source.SourceWidth;
+  s.SourceHeight = s.Source.SourceHeight;
+  s.Thumbnail = Resample(s.Source.picture, 300, 300, ResampleFilter::Linear);
+  s.ApplyTransparency = s.Source.hasAlpha;
+  s.Selection = {};
+  if (!s.Restoring) {
+    s.MosaicWidth = Round(app.settings.Width);
+    s.MosaicHeight = AutomaticHeight(s.SourceWidth, s.SourceHeight, s.MosaicWidth, s.CellAspect);
+    app.settings.Height = s.MosaicHeight;
+    app.settings.AutoVerSize = true;
+  }
+  if (!s.Restoring) SizeChange(app.settings, s, app.table, sizes, app.texts);
+  return true;
+}
+
+void ResetColors(ApplicationState& app) {
+  if (app.session.Creating) return;
+  for (size_t c = 0; c < app.table.Active.size(); ++c)
+    app.table.Active[c] = c < app.table.ColourKept.size() && app.table.ColourKept[c] == 1 ? 1 : 0;
+  if (!app.settings.ApplyMosaic) app.settings.UsePictures = false;
+}
+
+void SetSidewaysMosaic(ApplicationState& app, bool on) {
+  MosaicSettings& s = app.settings;
+  s.Sideways = on;
+  app.session.CellAspect = WallCellAspect(on, app.session.Kind);
+  if (on) {
+    s.UsePictures = false;
+    s.AutoVerSize = true;
+    s.AutoCrop = false;
+  } else {
+    s.AutoCrop = true;
+  }
+}
+
+CreateOutcome OpenProject(ApplicationState& app, const std::string& file, Prompter& prompter,
+                          Progress& progress, const CreateHooks& hooks) {
+  MosaicSession& s = app.session;
+  CreateOutcome outcome;
+  if (!ReadProject(app, file, prompter)) return outcome;
+  // The project's sizes stay: the picture is loaded as during a restore,
+  // then the size change runs once.
+  s.Restoring = true;
+  if (FileExists(s.SourceFile)) LoadPicture(app, SizeInputs{});
+  s.Restoring = false;
+  SizeChange(app.settings, s, app.table, SizeInputs{}, app.texts);
+  s.Restoring = true;
+  outcome = CreateMosaic(app, s.Source, prompter, progress, hooks);
+  s.Restoring = false;
+  return outcome;
+}
+
+}  // namespace tessellora

@@ -1,0 +1,35 @@
+#pragma once
+// Opening pictures and projects: loading the source picture with its
+// copies, resetting the colours, walls, and reopening a saved project.
+
+#include <string>
+
+#include "app/ApplicationState.h"
+#include "app/CreateMosaic.h"
+#include "app/Sizes.h"
+#include "core/Progress.h"
+#include "core/Prompter.h"
+
+namespace tessellora {
+
+// Loads session.SourceFile: rotation, reduction, the thumbnail, the alpha
+// flag; unless a project is being restored the height follows the picture
+// and the automatic height is switched on; then the size change. False (and
+// nothing changed) when the file is missing or cannot be read; `error` says why.
+bool LoadPicture(ApplicationState& app, const SizeInputs& sizes, std::string* error = nullptr);
+
+// Every colour that belongs to the table becomes active again (not while a
+// mosaic is being made). The pictures-for-layout option needs the photo mosaic.
+void ResetColors(ApplicationState& app);
+
+// Switching "Bricked like a wall": the cell proportions, automatic height on
+// and automatic crop off for a wall; off again: square cells and the crop back.
+void SetSidewaysMosaic(ApplicationState& app, bool on);
+
+// Open project: reads the project, loads its source picture when it exists
+// (otherwise the current picture stays), and makes the mosaic again from the
+// saved layout instead of fitting anew. Restoring is clear afterwards.
+CreateOutcome OpenProject(ApplicationState& app, const std::string& file, Prompter& prompter,
+                          Progress& progress, const CreateHooks& hooks = {});
+
+}  // namespace tessellora

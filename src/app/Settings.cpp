@@ -1,0 +1,301 @@
+#include "app/Settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+#include "app/ApplicationState.h"
+#include "core/Files.h"
+#include "core/IniFile.h"
+#include "core/Text.h"
+#include "output/Currencies.h"
+#include "tables/Dataset.h"
+
+namespace tessellora {
+
+namespace {
+
+constexpr const char* kSettings = "Settings";
+constexpr const char* kDirectories = "Directories";
+constexpr const char* kFiles = "Files";
+
+// MaxColours before a table is read; every table read sets it to 70.
+constexpr int kUnreadMaxColours = 0;
+// What the file holds for the edge colour when it says nothing.
+constexpr int kStoredExcelEdges = 16777215;
+
+// A folder in the file's place counts as a file that cannot be read.
+bool SettingsFileThere(const std::string& file) {
+  return FileExists(file) || DirectoryExists(file);
+}
+
+std::string RecentKey(int slot) {
+  char key[32];
+  std::snprintf(key, sizeof key, "Source_%2.2d", slot);
+  return key;
+}
+
+// An integer that is stored as a float: "70" as well as "70.0" reads as 70.
+int ReadWholeNumber(const IniFile& ini, const char* key, int fallback) {
+  const double value = ini.ReadFloat(kSettings, key, fallback);
+  if (!std::isfinite(value) || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max())
+    return fallback;
+  return static_cast<int>(std::nearbyint(value));
+}
+
+// Every key, in the order of the file's documentation; a missing key gives
+// its default.
+void ReadSettings(const IniFile& ini, ApplicationState& app) {
+  const Preferences dp;
+  const MosaicSettings ds;
+  const MosaicSession dss;
+  Preferences& p = app.preferences;
+  MosaicSettings& s = app.settings;
+  MosaicSession& session = app.session;
+
+  p.UseHighDPI = ini.ReadBool(kSettings, "UseHighDPI", dp.UseHighDPI);
+  p.UseVisualStyles = ini.ReadBool(kSettings, "UseVisualStyles", dp.UseVisualStyles);
+  p.VisualStyle = ini.ReadString(kSettings, "VisualStyle", dp.VisualStyle);
+  session.folders.SourceFolder = ini.ReadString(kDirectories, "SourceFolder", session.folders.SourceFolder);
+  session.folders.ResultFolder = ini.ReadString(kDirectories, "ResultFolder", "");
+  session.LanguageName = ini.ReadString(kSettings, "Language", dss.LanguageName);
+  p.Metric = ini.ReadBool(kSettings, "Metric", dp.Metric);
+  session.OldDataFile = ini.ReadString(kDirectories, "OldDataFile", dss.OldDataFile);
+  session.DataFile = ini.ReadString(kDirectories, "DataFile", dss.DataFile);
+  s.Width = ini.ReadFloat(kSettings, "TilesHorizontal", ds.Width);
+  s.BasePlate = ini.ReadInteger(kSettings, "BasePlate", ds.BasePlate);
+  s.MaxColours = ReadWholeNumber(ini, "MaxColours", kUnreadMaxColours);
+  s.MatchAccuracy = ini.ReadInteger(kSettings, "MatchAccuracy", ds.MatchAccuracy);
+  s.SetLimit = ini.ReadBool(kSettings, "SetLimit", ds.SetLimit);
+  s.AutoCrop = ini.ReadBool(kSettings, "Autocrop", ds.AutoCrop);
+  s.ApplyPlateSize = ini.ReadBool(kSettings, "ApplyPlateSize", ds.ApplyPlateSize);
+  s.AutoVerSize = ini.ReadBool(kSettings, "AutoVerSize", ds.AutoVerSize);
+  s.ResizeMethod = ini.ReadInteger(kSettings, "ResizeMethod", ds.ResizeMethod);
+  s.FilterTransparency = ini.ReadInteger(kSettings, "FilterTransparency", ds.FilterTransparency);
+  s.FilterEffect = ini.ReadInteger(kSettings, "FilterEffect", ds.FilterEffect);
+  s.Show3D = ini.ReadBool(kSettings, "Show3D", ds.Show3D);
+  s.BrickDepth = ini.ReadFloat(kSettings, "BrickDepth", ds.BrickDepth);
+  s.SizeMultiplier = ini.ReadFloat(kSettings, "SizeMultiplier", ds.SizeMultiplier);
+  s.ShadeDepth = ini.ReadFloat(kSettings, "ShadeDepth", ds.ShadeDepth);
+  s.AutomaticSave = ini.ReadBool(kSettings, "AutomaticSave", ds.AutomaticSave);
+  s.ApplyMosaic = ini.ReadBool(kSettings, "ApplyMosaic", ds.ApplyMosaic);
+  s.UsePictures = ini.ReadBool(kSettings, "UsePictures", ds.UsePictures);
+  s.SaveAsBMP = ini.ReadBool(kSettings, "SaveAsBMP", ds.SaveAsBMP);
+  s.SaveAsJPG = ini.ReadBool(kSettings, "SaveAsJPG", ds.SaveAsJPG);
+  s.SaveAsPNG = ini.ReadBool(kSettings, "SaveAsPNG", ds.SaveAsPNG);
+  s.ShowOrigBead = ini.ReadBool(kSettings, "ShowOrigBead", ds.ShowOrigBead);
+  p.Currency = ini.ReadInteger(kSettings, "Currency", dp.Currency);
+  p.Unity = ini.ReadString(kSettings, "Unity", dp.Unity);
+  s.Use1x1 = ini.ReadBool(kSettings, "Use1x1", ds.Use1x1);
+  s.UseLShape = ini.ReadBool(kSettings, "UseLshape", ds.UseLShape);
+  s.OptimizeMini = ini.ReadBool(kSettings, "OptimizeMini", ds.OptimizeMini);
+  p.ShowGuides = ini.ReadBool(kSettings, "ShowGuides", dp.ShowGuides);
+  p.ShowEditPanel = ini.ReadBool(kSettings, "ShowEditPanel", dp.ShowEditPanel);
+  session.CatalogueVersion = ini.ReadString(kSettings, "Catalogue", dss.CatalogueVersion);
+  p.PDFExtraPage = ini.ReadBool(kSettings, "PDFExtraPage", dp.PDFExtraPage);
+  p.PDFLargeFont = ini.ReadBool(kSettings, "PDFLargeFont", dp.PDFLargeFont);
+  p.UseName = ini.ReadBool(kSettings, "UseName", dp.UseName);
+  p.UseCode = ini.ReadBool(kSettings, "UseCode", dp.UseCode);
+  p.UseSequence = ini.ReadBool(kSettings, "UseSequence", dp.UseSequence);
+  p.UpdateAtStart = ini.ReadBool(kSettings, "UpdateAtStart", dp.UpdateAtStart);
+  p.ExcelEdges = ini.ReadInteger(kSettings, "ExcelEdges", kStoredExcelEdges);
+  p.BuilderMax = ini.ReadInteger(kSettings, "BuilderMax", dp.BuilderMax);
+  p.AnimPenWidth = ini.ReadInteger(kSettings, "AnimPenWidth", dp.AnimPenWidth);
+  p.PathComplexity = ini.ReadInteger(kSettings, "PathComplexity", dp.PathComplexity);
+  p.BricksDropping = ini.ReadInteger(kSettings, "BricksDropping", dp.BricksDropping);
+  p.DropSpeed = ini.ReadInteger(kSettings, "DropSpeed", dp.DropSpeed);
+  // Six hex digits; anything else, three digits included, is white.
+  p.PlateColor = ParseHexRgb(ini.ReadString(kSettings, "PlateColor", "FFFFFF"), Rgb{255, 255, 255});
+  p.ShadeType = ini.ReadInteger(kSettings, "ShadeType", dp.ShadeType);
+  for (int slot = 1; slot <= RecentFiles::kMax; ++slot)
+    app.recent.Slots[static_cast<size_t>(slot)] = ini.ReadString(kFiles, RecentKey(slot), "");
+}
+
+void WriteSettings(const ApplicationState& app, IniFile& ini) {
+  const Preferences& p = app.preferences;
+  const MosaicSettings& s = app.settings;
+  const MosaicSession& session = app.session;
+
+  ini.WriteString(kDirectories, "DataFile", session.DataFile);
+  ini.WriteString(kDirectories, "OldDataFile", session.OldDataFile);
+  ini.WriteString(kDirectories, "ResultFolder", session.folders.ResultFolder);
+  ini.WriteString(kDirectories, "SourceFolder", session.folders.SourceFolder);
+
+  // Only the entries present: a shorter list must not bring back old ones.
+  for (int slot = 1; slot <= RecentFiles::kMax; ++slot) {
+    if (slot <= app.recent.RecentCount)
+      ini.WriteString(kFiles, RecentKey(slot), app.recent.Slots[static_cast<size_t>(slot)]);
+    else
+      ini.EraseKey(kFiles, RecentKey(slot));
+  }
+
+  // The price unit as a whole number: the typed text when it is one, else
+  // the unit in force.
+  const int unity = ParseInt32(p.Unity).value_or(app.table.Unity);
+
+  ini.WriteInteger(kSettings, "AnimPenWidth", p.AnimPenWidth);
+  ini.WriteBool(kSettings, "ApplyMosaic", s.ApplyMosaic);
+  ini.WriteBool(kSettings, "ApplyPlateSize", s.ApplyPlateSize);
+  ini.WriteBool(kSettings, "Autocrop", s.AutoCrop);
+  ini.WriteBool(kSettings, "AutomaticSave", s.AutomaticSave);
+  ini.WriteBool(kSettings, "AutoVerSize", s.AutoVerSize);
+  ini.WriteInteger(kSettings, "BasePlate", s.BasePlate);
+  ini.WriteFloat(kSettings, "BrickDepth", s.BrickDepth);
+  ini.WriteInteger(kSettings, "BricksDropping", p.BricksDropping);
+  ini.WriteString(kSettings, "Catalogue", session.CatalogueVersion);
+  ini.WriteInteger(kSettings, "Currency", p.Currency);
+  ini.WriteInteger(kSettings, "DropSpeed", p.DropSpeed);
+  ini.WriteInteger(kSettings, "ExcelEdges", p.ExcelEdges);
+  ini.WriteInteger(kSettings, "FilterEffect", s.FilterEffect);
+  ini.WriteInteger(kSettings, "FilterTransparency", s.FilterTransparency);
+  ini.WriteString(kSettings, "Language", session.LanguageName);
+  ini.WriteInteger(kSettings, "MatchAccuracy", s.MatchAccuracy);
+  ini.WriteFloat(kSettings, "MaxColours", static_cast<double>(s.MaxColours));
+  ini.WriteBool(kSettings, "Metric", p.Metric);
+  ini.WriteBool(kSettings, "OptimizeMini", s.OptimizeMini);
+  ini.WriteInteger(kSettings, "PathComplexity", p.PathComplexity);
+  ini.WriteBool(kSettings, "PDFExtraPage", p.PDFExtraPage);
+  ini.WriteBool(kSettings, "PDFLargeFont", p.PDFLargeFont);
+  ini.WriteString(kSettings, "PlateColor", HexRgb(p.PlateColor));
+  ini.WriteInteger(kSettings, "ResizeMethod", s.ResizeMethod);
+  ini.WriteBool(kSettings, "SaveAsBMP", s.SaveAsBMP);
+  ini.WriteBool(kSettings, "SaveAsJPG", s.SaveAsJPG);
+  ini.WriteBool(kSettings, "SaveAsPNG", s.SaveAsPNG);
+  ini.WriteBool(kSettings, "SetLimit", s.SetLimit);
+  ini.WriteFloat(kSettings, "ShadeDepth", s.ShadeDepth);
+  ini.WriteInteger(kSettings, "ShadeType", p.ShadeType);
+  ini.WriteBool(kSettings, "Show3D", s.Show3D);
+  ini.WriteBool(kSettings, "ShowEditPanel", p.ShowEditPanel);
+  ini.WriteBool(kSettings, "ShowGuides", p.ShowGuides);
+  ini.WriteBool(kSettings, "ShowOrigBead", s.ShowOrigBead);
+  ini.WriteFloat(kSettings, "SizeMultiplier", s.SizeMultiplier);
+  ini.WriteFloat(kSettings, "TilesHorizontal", s.Width);
+  ini.WriteInteger(kSettings, "Unity", unity);
+  ini.WriteBool(kSettings, "UpdateAtStart", p.UpdateAtStart);
+  ini.WriteBool(kSettings, "Use1x1", s.Use1x1);
+  ini.WriteBool(kSettings, "UseCode", p.UseCode);
+  ini.WriteBool(kSettings, "UseHighDPI", p.UseHighDPI);
+  ini.WriteBool(kSettings, "UseLshape", s.UseLShape);
+  ini.WriteBool(kSettings, "UseName", p.UseName);
+  ini.WriteBool(kSettings, "UsePictures", s.UsePictures);
+  ini.WriteBool(kSettings, "UseSequence", p.UseSequence);
+}
+
+// Reads the file as it is, changes it with `change` and puts it back
+// atomically, so that keys and sections written by others survive.
+bool UpdateSettingsFile(ApplicationState& app, const std::function<void(IniFile&)>& change) {
+  const std::string& file = app.session.folders.SettingsFile;
+  IniFile ini;
+  bool ok = true;
+  if (SettingsFileThere(file)) {
+    auto existing = IniFile::Load(file);
+    if (existing)
+      ini = std::move(*existing);
+    else
+      ok = false;  // never replace a file we could not read
+  }
+  if (ok) {
+    change(ini);
+    ok = EnsureDirectory(FolderOf(file)) && ini.Save(file);
+  }
+  if (!ok) app.log.LogMessage("Config error E1");
+  return ok;
+}
+
+}  // namespace
+
+void ApplyDataFileFallback(MosaicSession& session) {
+  if (FileExists(session.DataFile)) return;
+  session.DataFile = session.OldDataFile;
+  if (!FileExists(session.DataFile)) session.DataFile = EmergencyTablePath(session.folders.TempFolder);
+}
+
+Status LoadSettings(ApplicationState& app) {
+  const std::string& file = app.session.folders.SettingsFile;
+  Status status;
+  if (SettingsFileThere(file)) {
+    auto ini = IniFile::Load(file);
+    if (ini)
+      ReadSettings(*ini, app);
+    else
+      status = Error{ini.error()};
+  }
+  ApplyDataFileFallback(app.session);
+  app.preferences.ExcelEdges = kExcelEdgeColour;
+  app.log.SetMetric(app.preferences.Metric);
+  return status;
+}
+
+bool LoadCurrencySettings(ApplicationState& app) {
+  const std::string& file = app.session.folders.SettingsFile;
+  if (!SettingsFileThere(file)) return true;
+  auto ini = IniFile::Load(file);
+  if (!ini) {
+    app.log.LogMessage("Config error E2");
+    return false;
+  }
+  Preferences& p = app.preferences;
+  app.settings.ResizeMethod = ini->ReadInteger(kSettings, "ResizeMethod", MosaicSettings{}.ResizeMethod);
+  p.Unity = ini->ReadString(kSettings, "Unity", Preferences{}.Unity);
+  if (const auto unity = ParseInt32(p.Unity); unity && *unity > 0) app.table.Unity = *unity;
+
+  const int currency = ini->ReadInteger(kSettings, "Currency", Preferences{}.Currency);
+  const bool known = currency >= 0 && static_cast<size_t>(currency) < CurrencyList().size();
+  p.Currency = known ? currency : 0;
+  app.session.CurrencyCode = CurrencyCodeAt(p.Currency);
+  if (!known) app.log.LogMessage("Config error E2");
+  return known;
+}
+
+bool SaveSettings(ApplicationState& app) {
+  return UpdateSettingsFile(app, [&app](IniFile& ini) { WriteSettings(app, ini); });
+}
+
+bool SaveVisualStyle(ApplicationState& app, const std::string& style) {
+  app.preferences.VisualStyle = style;
+  return UpdateSettingsFile(app,
+                            [&style](IniFile& ini) { ini.WriteString(kSettings, "VisualStyle", style); });
+}
+
+void BuildRecentMenu(ApplicationState& app) {
+  RecentFiles& r = app.recent;
+  decltype(r.Slots) kept;
+  kept[0] = r.Slots[0];
+  int count = 0;
+  for (int slot = 1; slot <= RecentFiles::kMax; ++slot) {
+    const std::string& file = r.Slots[static_cast<size_t>(slot)];
+    if (FileExists(file)) kept[static_cast<size_t>(++count)] = file;
+  }
+  r.Slots = std::move(kept);
+  r.RecentCount = count;
+  r.MenuEntries.clear();
+  for (int k = 1; k <= count; ++k)
+    r.MenuEntries.push_back(std::to_string(k) + ".  " + FileNameOf(r.Slots[static_cast<size_t>(k)]));
+  r.RecentIndex = count > 0 ? 1 : 0;
+  if (count > 0) app.session.SourceFile = r.Slots[1];
+}
+
+void AddRecent(ApplicationState& app, const std::string& file) {
+  RecentFiles& r = app.recent;
+  r.RecentCount = std::min(r.RecentCount + 1, RecentFiles::kMax);
+  for (int slot = r.RecentCount; slot >= 2; --slot)
+    r.Slots[static_cast<size_t>(slot)] = r.Slots[static_cast<size_t>(slot - 1)];
+  r.Slots[1] = file;
+  app.session.SourceFile = file;
+  BuildRecentMenu(app);
+}
+
+void PromoteRecent(ApplicationState& app, int index) {
+  RecentFiles& r = app.recent;
+  if (index < 1 || index > r.RecentCount) return;
+  r.Slots[0] = r.Slots[static_cast<size_t>(index)];
+  for (int slot = index; slot >= 1; --slot)
+    r.Slots[static_cast<size_t>(slot)] = r.Slots[static_cast<size_t>(slot - 1)];
+  app.session.SourceFile = r.Slots[1];
+  BuildRecentMenu(app);
+}
+
+}  // namespace tessellora
