@@ -51,8 +51,8 @@ RenderOptions RenderOptionsOf(const ApplicationState& app) {
 }
 
 // Counts, fits (or restores) and renders; false after a cancel.
-bool FitAndRender(ApplicationState& app, const Image& matched, Progress& progress, const CreateHooks& hooks,
-                  bool doubleDuplo, DuploHalving* halving) {
+bool FitAndRender(ApplicationState& app, const SourcePicture& source, const Image& matched,
+                  Progress& progress, const CreateHooks& hooks, bool doubleDuplo, DuploHalving* halving) {
   MosaicSession& s = app.session;
   ColourTable& t = app.table;
   const bool restoring = s.Restoring && s.SavedLayout.Width() == matched.width() * (doubleDuplo ? 2 : 1) &&
@@ -76,6 +76,12 @@ bool FitAndRender(ApplicationState& app, const Image& matched, Progress& progres
   }
   s.MosaicWidth = s.Layout.Width();
   s.MosaicHeight = s.Layout.Height();
+  // Cells the picture leaves see-through get no brick.
+  if (s.ApplyTransparency && !restoring && !doubleDuplo) {
+    const Image mask =
+        TransparencyMask(source.picture, s.MosaicWidth, s.MosaicHeight, app.settings, s.Selection);
+    s.TotalCost = ApplyTransparencyMask(mask, t, s.Layout);
+  }
 
   progress.SetLabel("Drawing the mosaic");
   const RenderOptions options = RenderOptionsOf(app);
@@ -182,7 +188,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     if (ok) {
       s.Matched = std::move(match.matched);
       s.Grid = std::move(match.grid);
-      ok = FitAndRender(app, s.Matched, progress, hooks, duplo, halving ? &*halving : nullptr);
+      ok = FitAndRender(app, source, s.Matched, progress, hooks, duplo, halving ? &*halving : nullptr);
     }
   }
   if (settings.Sideways) TurnShapesSideways(t, 1);
@@ -191,7 +197,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   if (ok) {
     s.ColoursUsed = UsageStatistics(t);
     if (t.LibraryName == "Lego" && !t.IsBeads)
-      outcome.layoutComplete = CheckLayoutComplete(s.Layout, false, prompter, app.texts);
+      outcome.layoutComplete = CheckLayoutComplete(s.Layout, s.ApplyTransparency, prompter, app.texts);
     else
       outcome.layoutComplete = true;
     s.Cells = BuildBricks(s.Layout);

@@ -64,6 +64,13 @@ Image ResampleByMethod(const Image& picture, int width, int height, int method) 
 
 }  // namespace
 
+Image TransparencyMask(const Image& working, int width, int height, const MosaicSettings& settings,
+                       const CropSelection& selection) {
+  const bool crop = !settings.Sideways && settings.AutoCrop;
+  return ResampleByMethod(crop ? CropToSelection(working, selection) : working, std::max(1, width),
+                          std::max(1, height), settings.ResizeMethod);
+}
+
 MatchResult ResampleAndMatch(const Image& working, const ColourTable& table, const MatchRequest& request,
                              Progress& progress, Logbook& log) {
   static const MosaicSettings defaults;

@@ -68,6 +68,12 @@ struct MatchResult {
 MatchResult ResampleAndMatch(const Image& working, const ColourTable& table, const MatchRequest& request,
                              Progress& progress, Logbook& log);
 
+// The picture as matching resamples it, alpha kept: cut to the selection
+// (unless a wall or no automatic crop) and resized with the resize method to
+// one pixel per stud. Cells whose alpha is 0 here are see-through.
+Image TransparencyMask(const Image& working, int width, int height, const MosaicSettings& settings,
+                       const CropSelection& selection);
+
 // Keeps the `keep` most used colours of the first pass and moves every stud
 // of the others to the nearest remaining colour (RGB distance only). The
 // grid keeps the first-pass colours.

@@ -243,3 +243,29 @@ TEST(CreateMosaic, FinishingSavesResultsBesideThePicture) {
 
 }  // namespace
 }  // namespace tessellora
+
+namespace tessellora {
+namespace {
+
+TEST(CreateMosaic, SeeThroughCellsGetNoBrick) {
+  CreateFixture f;
+  Image picture(40, 20, DisplayValue(180, 10, 10));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) picture.at(x, y) = 0x00000000u;  // right half transparent
+  const std::string file = f.scratch.File("half.png");
+  ASSERT_TRUE(SavePng(picture, file, /*withAlpha=*/true));
+  f.app.session.SourceFile = file;
+  f.app.settings.Width = 20;
+  ASSERT_TRUE(LoadPicture(f.app, SizeInputs{}));
+  EXPECT_TRUE(f.app.session.ApplyTransparency);
+  Progress progress;
+  const CreateOutcome outcome = CreateMosaic(f.app, f.app.session.Source, f.prompter, progress);
+  ASSERT_TRUE(outcome.completed);
+  EXPECT_FALSE(outcome.layoutComplete);
+  EXPECT_TRUE(f.prompter.Texts("warn").empty());  // no completion warning for see-through cells
+  EXPECT_EQ(f.app.session.Layout(15, 5), (LayoutCell{-1, 0, 0}));
+  EXPECT_GT(f.app.session.Layout(0, 0).across, 0);
+}
+
+}  // namespace
+}  // namespace tessellora
