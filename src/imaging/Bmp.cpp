@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -241,25 +244,30 @@ Result<LoadedPicture> DecodeBmp(const std::string& bytes, int64_t maxPixels) {
 
 namespace tessellora {
 
-Result<std::string> EncodeBmp(const Image& image) {
+namespace {
+
+// Writes a 24-bit bottom-up BMP through `put`, which takes each piece of the
+// file in order and returns false when it could not be written. Rows go out
+// one at a time, so large pictures are never held twice in memory.
+template <typename Put>
+Status WriteBmp(const Image& image, Put&& put) {
   if (image.empty()) return Error{"The picture is empty."};
   const uint64_t stride = (static_cast<uint64_t>(image.width()) * 3 + 3) / 4 * 4;
   const uint64_t dataSize = stride * static_cast<uint64_t>(image.height());
   const uint64_t fileSize = imaging::kFileHeaderSize + imaging::kInfoHeaderSize + dataSize;
   if (fileSize > UINT32_MAX) return Error{"The picture is too large for a BMP file."};
 
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(fileSize));
+  std::string header;
   auto put16 = [&](uint32_t v) {
-    bytes.push_back(static_cast<char>(v & 0xFF));
-    bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
+    header.push_back(static_cast<char>(v & 0xFF));
+    header.push_back(static_cast<char>((v >> 8) & 0xFF));
   };
   auto put32 = [&](uint32_t v) {
     put16(v & 0xFFFF);
     put16(v >> 16);
   };
   constexpr uint32_t kPixelsPerMetre = 2835;  // 72 dpi
-  bytes += "BM";
+  header += "BM";
   put32(static_cast<uint32_t>(fileSize));
   put32(0);
   put32(static_cast<uint32_t>(imaging::kFileHeaderSize + imaging::kInfoHeaderSize));
@@ -274,17 +282,46 @@ Result<std::string> EncodeBmp(const Image& image) {
   put32(kPixelsPerMetre);
   put32(0);  // colours used
   put32(0);  // important colours
-  const size_t padding = static_cast<size_t>(stride) - static_cast<size_t>(image.width()) * 3;
+  if (!put(header.data(), header.size())) return Error{"Cannot write the BMP file."};
+  std::string row(static_cast<size_t>(stride), '\0');
   for (int y = image.height() - 1; y >= 0; --y) {
-    const uint32_t* row = image.row(y);
+    const uint32_t* in = image.row(y);
     for (int x = 0; x < image.width(); ++x) {
-      bytes.push_back(static_cast<char>(imaging::BlueOf(row[x])));
-      bytes.push_back(static_cast<char>(imaging::GreenOf(row[x])));
-      bytes.push_back(static_cast<char>(imaging::RedOf(row[x])));
+      row[3 * static_cast<size_t>(x)] = static_cast<char>(imaging::BlueOf(in[x]));
+      row[3 * static_cast<size_t>(x) + 1] = static_cast<char>(imaging::GreenOf(in[x]));
+      row[3 * static_cast<size_t>(x) + 2] = static_cast<char>(imaging::RedOf(in[x]));
     }
-    bytes.append(padding, '\0');
+    if (!put(row.data(), row.size())) return Error{"Cannot write the BMP file."};
   }
+  return {};
+}
+
+}  // namespace
+
+Result<std::string> EncodeBmp(const Image& image) {
+  std::string bytes;
+  Status status = WriteBmp(image, [&](const char* data, size_t size) {
+    bytes.append(data, size);
+    return true;
+  });
+  if (!status) return Error{status.error()};
   return bytes;
+}
+
+Status SaveBmp(const Image& image, const std::string& path) {
+  // Written beside the target and renamed over it, like every saved file.
+  const std::string partPath = path + ".part";
+  std::FILE* file = std::fopen(partPath.c_str(), "wb");
+  if (file == nullptr) return Error{"Cannot write " + path + ": " + std::strerror(errno)};
+  Status status = WriteBmp(
+      image, [&](const char* data, size_t size) { return std::fwrite(data, 1, size, file) == size; });
+  const bool closed = std::fclose(file) == 0;
+  if (!status || !closed || std::rename(partPath.c_str(), path.c_str()) != 0) {
+    const std::string reason = status ? std::string(std::strerror(errno)) : status.error();
+    std::remove(partPath.c_str());
+    return Error{"Cannot write " + path + ": " + reason};
+  }
+  return {};
 }
 
 }  // namespace tessellora

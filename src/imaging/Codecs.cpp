@@ -66,8 +66,4 @@ Status SaveJpeg(const Image& image, const std::string& path, int quality) {
   return SaveEncoded(EncodeJpeg(image, quality), path);
 }
 
-Status SaveBmp(const Image& image, const std::string& path) {
-  return SaveEncoded(EncodeBmp(image), path);
-}
-
 }  // namespace tessellora

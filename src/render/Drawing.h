@@ -81,6 +81,5 @@ Image BlurWithWhiteMargin(const Image& source, int margin = 4);
 // Writes a 24-bit bottom-up BMP file one row at a time, so that no encoded
 // copy of a large picture is held in memory. The file is written beside the
 // target and renamed over it.
-Status WriteBmpStreaming(const Image& image, const std::string& path);
 
 }  // namespace tessellora::render

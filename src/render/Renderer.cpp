@@ -72,7 +72,7 @@ bool IsAnchor(const LayoutCell& cell) {
 void SaveStudImage(const Image& overlay, const RenderOptions& options, const char* name, const char* error,
                    Logbook& log) {
   if (options.TempFolder.empty()) return;
-  if (!render::WriteBmpStreaming(overlay, options.TempFolder + "/" + name)) log.LogMessage(error);
+  if (!SaveBmp(overlay, options.TempFolder + "/" + name)) log.LogMessage(error);
 }
 
 }  // namespace

@@ -569,13 +569,13 @@ TEST(StudPictures, FiftySquareLightGreysOnLightGround) {
   }
 }
 
-TEST(WriteBmpStreaming, ReadsBackWithRowPadding) {
+TEST(SaveBmp, StreamsTheBytesOfEncodeBmp) {
   test::ScratchFolder folder;
   Image picture(7, 3);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 7; ++x) picture.at(x, y) = DisplayValue(x * 30, y * 80, 255 - x * 20);
   }
-  ASSERT_TRUE(render::WriteBmpStreaming(picture, folder.File("p.bmp")).ok());
+  ASSERT_TRUE(SaveBmp(picture, folder.File("p.bmp")).ok());
   EXPECT_EQ(LoadBmp(folder.File("p.bmp")), picture);
   EXPECT_EQ(test::ReadFile(folder.File("p.bmp")), EncodeBmp(picture).value());
 }
