@@ -78,8 +78,4 @@ void MultiplyInto(Image& picture, const Image& overlay);
 // its edges fade towards white.
 Image BlurWithWhiteMargin(const Image& source, int margin = 4);
 
-// Writes a 24-bit bottom-up BMP file one row at a time, so that no encoded
-// copy of a large picture is held in memory. The file is written beside the
-// target and renamed over it.
-
 }  // namespace tessellora::render
