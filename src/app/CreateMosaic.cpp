@@ -136,6 +136,11 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   outcome.started = true;
   s.NotCancelled = true;
   progress.Reset();
+  if (hooks.PegboardMode) {
+    outcome.completed = hooks.PegboardMode(app, progress);
+    s.MosaicDone = true;
+    return outcome;
+  }
 
   // Brick kind, exclusions, sizes.
   s.Kind = SetUpBrickKind(t, hooks.Categories, settings.AutoVerSize, settings.Width, prompter, app.texts);

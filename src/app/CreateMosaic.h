@@ -20,6 +20,9 @@ namespace tessellora {
 struct CreateHooks {
   // Catalogue categories of part IDs ("Duplo", "Plate"); none: every part a brick.
   PartCategoryLookup Categories;
+  // Pegboard mode of bead mosaics: makes the mosaic on its own path instead
+  // of matching, limiting and fitting; returns false after a cancel.
+  std::function<bool(ApplicationState&, Progress&)> PegboardMode;
   // "Amount of colours used" while colour limiting runs its rounds.
   std::function<void(int used)> ShowColoursUsed;
   // The builder's budget: it is offered while the picture's MB times the

@@ -145,6 +145,10 @@ bool BuilderOffered(int builderMax, float imageMB, int coloursUsed) {
   return static_cast<float>(builderMax) > imageMB * static_cast<float>(coloursUsed);
 }
 
+std::string ColoursUsedLabel(const LanguageTexts& texts, int used) {
+  return Format("%s: %d", texts.Intf(83).c_str(), used);
+}
+
 std::string EstimatedCostLabel(const LanguageTexts& texts, int cost, const std::string& currencyCode) {
   return Format("%s: %d %s", texts.Iact(iact::EstimatedCost).c_str(), cost, currencyCode.c_str());
 }

@@ -85,6 +85,9 @@ std::string ResultBaseName(const std::string& sourceFile);
 // stays below its budget.
 bool BuilderOffered(int builderMax, float imageMB, int coloursUsed);
 
+// "Amount of colours used: 7".
+std::string ColoursUsedLabel(const LanguageTexts& texts, int used);
+
 // "Est. Cost: 12 EUR".
 std::string EstimatedCostLabel(const LanguageTexts& texts, int cost, const std::string& currencyCode);
 
