@@ -1,13 +1,13 @@
 #include "app/CreateMosaic.h"
 
-#include "app/Sizes.h"
-#include "imaging/Imaging.h"
-
 #include <cmath>
 
+#include "app/Sizes.h"
 #include "core/Numbers.h"
 #include "engine/ColourLimiting.h"
 #include "engine/ResampleAndMatch.h"
+#include "imaging/Imaging.h"
+#include "lang/TextKeys.h"
 #include "layout/BrickFitting.h"
 #include "layout/Duplo.h"
 #include "render/Renderer.h"
@@ -61,7 +61,7 @@ bool FitAndRender(ApplicationState& app, const SourcePicture& source, const Imag
     if (halving) halving->Restore();
     s.TotalCost = RestoreSavedLayout(s.SavedLayout, t, s.Layout);
   } else {
-    progress.SetLabel("Fitting the bricks");
+    progress.SetLabel(app.texts.Iact(iact::FittingBricks));
     const std::vector<int> cells = CountCellsPerColour(matched, t, progress);
     if (progress.Cancelled()) return false;
     const FitResult fit =
@@ -83,7 +83,7 @@ bool FitAndRender(ApplicationState& app, const SourcePicture& source, const Imag
     s.TotalCost = ApplyTransparencyMask(mask, t, s.Layout);
   }
 
-  progress.SetLabel("Drawing the mosaic");
+  progress.SetLabel(app.texts.Iact(iact::DrawingMosaic));
   const RenderOptions options = RenderOptionsOf(app);
   s.Result = RenderMosaic(s.Layout, t, options);
   if (!restoring && hooks.AnimationHandOver) hooks.AnimationHandOver(AnimationHandOver(s.Result));
@@ -167,7 +167,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   bool ok = true;
   if (settings.Sideways) TurnShapesSideways(t, 0);
   {
-    progress.SetLabel("Finding the best matching colours");
+    progress.SetLabel(app.texts.Iact(iact::FindingColours));
     MatchRequest request;
     request.width = width;
     request.height = height;

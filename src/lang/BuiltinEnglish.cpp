@@ -68,6 +68,9 @@ constexpr BuiltinText kEnglish[] = {
     {TextSection::Interactive, 224, "Please make sure all studs have equal width."},
     {TextSection::Interactive, 225, "The mosaic could not be completed with the current choice of bricks."},
     {TextSection::Interactive, 226, "Please add more shape variety."},
+    {TextSection::Interactive, 191, "Finding the best matching colours"},
+    {TextSection::Interactive, 227, "Fitting the bricks"},
+    {TextSection::Interactive, 228, "Drawing the mosaic"},
 };
 
 LanguageTexts MakeBuiltinEnglish() {

@@ -20,6 +20,7 @@ constexpr int ProjectName = 83;            // "Project name"
 constexpr int ProjectFile = 84;            // "Project file"
 constexpr int AlreadyExists = 90;          // "already exists."
 constexpr int ReplaceThisFile = 125;       // "Do you want to replace this file?"
+constexpr int FindingColours = 191;       // "Finding the best matching colours"
 constexpr int FatalStart = 183;            // "Fatal error: the application could not start ..."
 constexpr int FatalContact = 184;          // what to do about a fatal start
 
@@ -43,7 +44,7 @@ constexpr int ErrorReadingProject = 216;   // "Error in reading project file. ..
 constexpr int OutdatedSignature = 217;     // "The colour table has an outdated ..."
 constexpr int PricingMayBeWrong = 218;     // "The pricing and availability data may be incorrect."
 constexpr int ReplaceOldValues = 219;      // "Do you wish to replace the old values ..."
-constexpr int TableTooLarge = 220;
+constexpr int TableTooLarge = 220;          // "The table is too large to be read"
 // Brick kinds and fitting.
 constexpr int MixedLegoDuplo = 221;      // "You have a mixed brick selection of LEGO and DUPLO."
 constexpr int MixedPlatesBricks = 222;   // "You have a mixed selection of plates and bricks."
@@ -51,6 +52,8 @@ constexpr int MultipleStudWidths = 223;  // "The current set has bricks with mul
 constexpr int EqualStudWidths = 224;     // "Please make sure all studs have equal width."
 constexpr int ContinueQuestion = 123;    // "Do you want to continue?"
 constexpr int NotCompleted = 225;        // "The mosaic could not be completed with the current choice of bricks."
-constexpr int AddShapeVariety = 226;     // "Please add more shape variety."         // "The table is too large"
+constexpr int AddShapeVariety = 226;     // "Please add more shape variety."
+constexpr int FittingBricks = 227;       // "Fitting the bricks"
+constexpr int DrawingMosaic = 228;       // "Drawing the mosaic"         // "The table is too large"
 
 }  // namespace tessellora::iact
