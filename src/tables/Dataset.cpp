@@ -538,11 +538,13 @@ DatasetReadOutcome ReadDataset(DatasetFiles& files, ColourTable& table, ProjectT
   project.SavedLayout = std::move(state.savedLayout);
   project.Layout = std::move(state.layout);
 
-  if (table.BricklinkTable && table.TableCatalogue != files.CatalogueVersion) {
+  // Asked only when a catalogue copy is there to refresh the prices from.
+  if (table.BricklinkTable && table.TableCatalogue != files.CatalogueVersion &&
+      hooks.RefreshBricklinkPrices) {
     const std::string question = texts.Iact(iact::OutdatedSignature) + " (" + table.TableCatalogue + ").\n" +
                                  texts.Iact(iact::PricingMayBeWrong) + "   \n\n" +
                                  texts.Iact(iact::ReplaceOldValues);
-    if (services.prompter.Ask(question) && hooks.RefreshBricklinkPrices) hooks.RefreshBricklinkPrices(table);
+    if (services.prompter.Ask(question)) hooks.RefreshBricklinkPrices(table);
   }
   outcome.ok = true;
   return outcome;

@@ -65,10 +65,8 @@ TEST(StartUp, FreshStartMakesFoldersAndReadsTheEmergencyTable) {
   StartUpFixture f;
   const StartUpResult result = RunStartUp(f.app, f.prompter);
   EXPECT_EQ(result.code, "000-000-00");
-  // The emergency table's prices come from an older catalogue than the
-  // current one, which is the only thing said.
-  EXPECT_EQ(f.prompter.said.size(), 1u);
-  EXPECT_EQ(f.prompter.Count("ask"), 1);
+  // Nothing to say: no catalogue copy is there to offer newer prices from.
+  EXPECT_TRUE(f.prompter.said.empty());
   EXPECT_TRUE(std::filesystem::is_directory(f.app.session.folders.ColourTableFolder));
   EXPECT_EQ(test::ReadFile(f.app.session.folders.TempFolder + "/EmergencySet.xml"), EmergencyTableText());
   EXPECT_EQ(f.app.table.ColourCount, 8);
