@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "app/Folders.h"
@@ -43,10 +45,12 @@ std::mutex drawing;
 ProgressBar::ProgressBar(Progress& progress, bool quiet)
     : progress_(progress), active_(!quiet && ::isatty(STDERR_FILENO) != 0) {
   if (!active_) return;
-  progress_.SetListener([last = -1](const Progress& p) mutable {
+  // The listener is copied for every notification and may run on several
+  // worker threads at once: the last percentage drawn is shared state.
+  auto last = std::make_shared<std::atomic<int>>(-1);
+  progress_.SetListener([last](const Progress& p) {
     const int percent = p.Percent();
-    if (percent == last) return;
-    last = percent;
+    if (last->exchange(percent) == percent) return;
     std::lock_guard lock(drawing);
     const int filled = percent * 30 / 100;
     std::fprintf(stderr, "\r%-34.34s [%-30s] %3d%%", p.Label().c_str(),
