@@ -374,7 +374,9 @@ FitResult FitLegoBricks(const Image& matched, const std::vector<int>& cellsPerCo
   layout.Resize(matched.width(), matched.height());
   Fitter fitter(matched, table, layout);
 
+  progress.SetMaximum(table.ColourCount);
   for (int c = 0; c < table.ColourCount; ++c) {
+    progress.SetPosition(c);
     if (static_cast<size_t>(c) >= cellsPerColour.size() || cellsPerColour[static_cast<size_t>(c)] <= 0)
       continue;
     const std::vector<int> order = CostOrder(table, c);
