@@ -57,3 +57,49 @@ constexpr int FittingBricks = 227;       // "Fitting the bricks"
 constexpr int DrawingMosaic = 228;       // "Drawing the mosaic"         // "The table is too large"
 
 }  // namespace tessellora::iact
+
+// [interface] texts of the windows. Keys up to 394 are the product's own
+// numbering; keys from 400 are ours for captions that have no number of
+// their own.
+namespace tessellora::intf {
+
+constexpr int ColourModes = 46;          // 46..53: "Original colours" .. "Floyd-Steinberg (B&W)"
+constexpr int AmountOfColoursUsed = 83;  // "Amount of colours used"
+constexpr int VerticalStuds = 116;       // "Vertical studs"
+constexpr int CancelMosaic = 126;        // "Cancel mosaic"
+constexpr int ResizeMethods = 157;       // 157..160: "Smooth (linear)" .. "Smart (preserve edges)"
+constexpr int CreateMosaic = 283;        // "Create mosaic"
+
+constexpr int Studs = 400;             // "Studs"
+constexpr int LShape = 401;            // "L-shape"
+constexpr int FileMenu = 402;          // "&File"
+constexpr int OpenPicture = 403;       // "Open picture..."
+constexpr int OpenColourTable = 404;   // "Open colour table..."
+constexpr int OpenProject = 405;       // "Open project..."
+constexpr int SaveProject = 406;       // "Save project..."
+constexpr int Exit = 407;              // "Exit"
+constexpr int RecentPictures = 408;    // "Recent pictures"
+constexpr int HorizontalStuds = 409;   // "Horizontal studs"
+constexpr int AutoVerticalSize = 410;  // "Automatic vertical size"
+constexpr int AutoCrop = 411;          // "Automatic crop according to size"
+constexpr int RotateSource = 412;      // " Rotate source"
+constexpr int ApplyBaseplate = 413;    // " Apply"
+constexpr int PixelsPerStud = 414;     // "Pixels per stud"
+constexpr int ResizeMethod = 415;      // "Resize method"
+constexpr int ColourMode = 416;        // "Colour mode"
+constexpr int Colours = 417;           // "Colours"
+constexpr int ResultViewer = 418;      // " Result Viewer "
+constexpr int Logbook = 419;           // "Logbook"
+constexpr int Fit = 420;               // "Fit"
+constexpr int FullSize = 421;          // "100 %"
+constexpr int ShowFollowMe = 422;      // "Show follow-me text"
+constexpr int Baseplate = 423;         // "Baseplate"
+constexpr int Size = 424;              // "Size"
+constexpr int SourcePicture = 425;     // "Source picture"
+constexpr int OpenPictureTitle = 426;  // "Open a picture"
+constexpr int Pictures = 427;          // "Pictures"
+constexpr int ColourTables = 428;      // "Colour tables"
+constexpr int Projects = 429;          // "Projects"
+constexpr int Zoom = 430;              // "Zoom"
+
+}  // namespace tessellora::intf

@@ -1,0 +1,751 @@
+#include "gui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/PictureIntake.h"
+#include "app/ProjectCommands.h"
+#include "app/Settings.h"
+#include "core/Files.h"
+#include "engine/ResampleAndMatch.h"
+#include "gui/Application.h"
+#include "gui/SourceView.h"
+#include "lang/TextKeys.h"
+#include "render/ui/ResultViewer.h"
+
+namespace tessellora::gui {
+
+namespace {
+
+constexpr int kMaxStuds = 1296;
+constexpr int kResizeMethods = 4;
+constexpr int kColourModes = 8;
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// "VmRSS:   123456 kB" and the like, in MB; 0 when unknown.
+int ProcValueMB(const QString& file, const QByteArray& key) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
+  // Files under /proc report no size: read them whole rather than testing atEnd().
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (!line.startsWith(key)) continue;
+    const QList<QByteArray> parts = line.mid(key.size()).simplified().split(' ');
+    return parts.isEmpty() ? 0 : static_cast<int>(parts.front().toLongLong() / 1024);
+  }
+  return 0;
+}
+
+QIcon Swatch(uint32_t argb) {
+  QPixmap pixmap(14, 14);
+  pixmap.fill(QColor::fromRgb(argb | 0xFF000000u));
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("MainWindow");
+  prompter_.SetWindow(this);
+  BuildActions();
+  BuildPanels();
+  BuildStatusBar();
+  ApplyTexts();
+
+  // The worker reports progress often; one queued refresh at a time is enough.
+  progress_.SetListener([this](const Progress&) {
+    if (cancelRequested_.load() && !progress_.Cancelled()) progress_.Cancel();
+    if (!progressPosted_.exchange(true))
+      QMetaObject::invokeMethod(
+          this, [this] { ShowProgress(); }, Qt::QueuedConnection);
+  });
+  app_.log.SetListener([this](const std::string& line) {
+    QMetaObject::invokeMethod(
+        logbook_,
+        [this, text = Q(line)] {
+          logbook_->addItem(text);
+          logbook_->setCurrentRow(logbook_->count() - 1);
+        },
+        Qt::AutoConnection);
+  });
+}
+
+MainWindow::~MainWindow() {
+  prompter_.SetClosing();
+  CancelCreate();
+  WaitForWorker();
+  progress_.SetListener(nullptr);
+  app_.log.SetListener(nullptr);
+}
+
+// --- start-up ---------------------------------------------------------------
+
+StartUpResult MainWindow::StartUp() {
+  StartUpHooks hooks;
+  hooks.LoadSource = [this] {
+    const std::string& file = app_.session.SourceFile;
+    if (file.empty() || !FileExists(file)) return true;  // nothing to load is no failure
+    return LoadPicture(app_, Inputs(false));
+  };
+  const StartUpResult result = RunStartUp(app_, prompter_, hooks);
+  if (result.terminate) return result;
+
+  ApplyVisualStyle(app_);
+  ApplyTexts();
+  RefreshRecentMenu();
+  RefreshColourList();
+  RefreshBaseplates();
+  // First activation: the baseplate and the size change.
+  app_.session.FormsReady = true;
+  app_.session.Activated = true;
+  limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
+                         app_.settings.ApplyPlateSize);
+  RunSizeChange(false);
+  RefreshSourceView(true);
+  return result;
+}
+
+// --- building the window ----------------------------------------------------
+
+void MainWindow::BuildActions() {
+  static const ActionEntry kActions[] = {
+      {"OpenPicture", intf::OpenPicture, "Ctrl+O", &MainWindow::OpenPictureDialog, true},
+      {"RecentPictures", intf::RecentPictures, "", nullptr, false},
+      {"-", 0, "", nullptr, false},
+      {"OpenColourTable", intf::OpenColourTable, "Ctrl+T", &MainWindow::OpenColourTableDialog, false},
+      {"OpenProject", intf::OpenProject, "Ctrl+Shift+O", &MainWindow::OpenProjectDialog, true},
+      {"SaveProject", intf::SaveProject, "Ctrl+S", &MainWindow::SaveProjectCommand, true},
+      {"-", 0, "", nullptr, false},
+      {"CreateMosaic", intf::CreateMosaic, "F9", &MainWindow::CreateButtonClicked, true},
+      {"-", 0, "", nullptr, false},
+      {"Exit", intf::Exit, "Ctrl+Q", &MainWindow::ExitCommand, false},
+  };
+  fileMenu_ = menuBar()->addMenu(QString());
+  QToolBar* tools = addToolBar(QStringLiteral("Tools"));
+  tools->setObjectName("ToolBar");
+  tools->setMovable(false);
+  tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const ActionEntry& entry : kActions) {
+    if (QString::fromLatin1(entry.id) == "-") {
+      fileMenu_->addSeparator();
+      continue;
+    }
+    if (!entry.handler) {
+      recentMenu_ = fileMenu_->addMenu(QString());
+      recentMenu_->setObjectName(entry.id);
+      continue;
+    }
+    auto* action = new QAction(this);
+    action->setObjectName(entry.id);
+    if (*entry.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+    connect(action, &QAction::triggered, this, entry.handler);
+    fileMenu_->addAction(action);
+    if (entry.onToolBar) tools->addAction(action);
+    actions_.emplace_back(entry, action);
+  }
+}
+
+void MainWindow::BuildPanels() {
+  // Left: the picture and its settings; the create button stays usable
+  // while the settings are locked.
+  settingsPanel_ = new QWidget;
+  auto* panel = new QVBoxLayout(settingsPanel_);
+  panel->setContentsMargins(4, 4, 4, 4);
+
+  auto* sourceGroup = new QGroupBox;
+  sourceGroup->setObjectName("SourceGroup");
+  auto* sourceLayout = new QVBoxLayout(sourceGroup);
+  sourceView_ = new SourceView;
+  sourceHint_ = new QLabel;
+  sourceHint_->setWordWrap(true);
+  sourceLayout->addWidget(sourceView_);
+  sourceLayout->addWidget(sourceHint_);
+  panel->addWidget(sourceGroup);
+
+  auto* sizeGroup = new QGroupBox;
+  sizeGroup->setObjectName("SizeGroup");
+  auto* grid = new QGridLayout(sizeGroup);
+  widthLabel_ = new QLabel;
+  widthSpin_ = new QSpinBox;
+  widthSpin_->setObjectName("WidthSpin");
+  widthSpin_->setRange(8, kMaxStuds);
+  heightLabel_ = new QLabel;
+  heightSpin_ = new QSpinBox;
+  heightSpin_->setObjectName("HeightSpin");
+  heightSpin_->setRange(8, kMaxStuds);
+  autoHeight_ = new QCheckBox;
+  autoCrop_ = new QCheckBox;
+  rotate_ = new QCheckBox;
+  baseplateLabel_ = new QLabel;
+  baseplateCombo_ = new QComboBox;
+  baseplateCombo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  applyBaseplate_ = new QCheckBox;
+  pixelsLabel_ = new QLabel;
+  pixelsSpin_ = new QSpinBox;
+  pixelsSpin_->setRange(1, 60);
+  sizeLabel_ = new QLabel;
+  sizeLabel_->setObjectName("SizeLbl");
+  sizeLabel_->setWordWrap(true);
+  int row = 0;
+  grid->addWidget(widthLabel_, row, 0);
+  grid->addWidget(widthSpin_, row++, 1);
+  grid->addWidget(heightLabel_, row, 0);
+  grid->addWidget(heightSpin_, row++, 1);
+  grid->addWidget(autoHeight_, row++, 0, 1, 3);
+  grid->addWidget(autoCrop_, row++, 0, 1, 3);
+  grid->addWidget(rotate_, row++, 0, 1, 3);
+  grid->addWidget(baseplateLabel_, row, 0);
+  grid->addWidget(baseplateCombo_, row, 1);
+  grid->addWidget(applyBaseplate_, row++, 2);
+  grid->addWidget(pixelsLabel_, row, 0);
+  grid->addWidget(pixelsSpin_, row++, 1);
+  grid->addWidget(sizeLabel_, row++, 0, 1, 3);
+  grid->setColumnStretch(2, 1);
+  panel->addWidget(sizeGroup);
+
+  auto* colourGroup = new QGroupBox;
+  colourGroup->setObjectName("ColourGroup");
+  auto* colours = new QGridLayout(colourGroup);
+  resizeLabel_ = new QLabel;
+  resizeCombo_ = new QComboBox;
+  resizeCombo_->setObjectName("ResizeCombo");
+  colourModeLabel_ = new QLabel;
+  colourModeCombo_ = new QComboBox;
+  colourModeCombo_->setObjectName("ColourCombo");
+  colourList_ = new QListWidget;
+  colourList_->setObjectName("ColourList");
+  colourList_->setMinimumHeight(140);
+  coloursUsedLabel_ = new QLabel;
+  costLabel_ = new QLabel;
+  colours->addWidget(resizeLabel_, 0, 0);
+  colours->addWidget(resizeCombo_, 0, 1);
+  colours->addWidget(colourModeLabel_, 1, 0);
+  colours->addWidget(colourModeCombo_, 1, 1);
+  colours->addWidget(colourList_, 2, 0, 1, 2);
+  colours->addWidget(coloursUsedLabel_, 3, 0, 1, 2);
+  colours->addWidget(costLabel_, 4, 0, 1, 2);
+  colours->setColumnStretch(1, 1);
+  panel->addWidget(colourGroup);
+  panel->addStretch(1);
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(settingsPanel_);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFrameShape(QFrame::NoFrame);
+
+  createButton_ = new QPushButton;
+  createButton_->setObjectName("MosaicBtn");
+  createButton_->setMinimumHeight(32);
+  progressBar_ = new QProgressBar;
+  progressBar_->setObjectName("ProgressBar");
+  progressBar_->setTextVisible(true);
+  progressBar_->hide();
+
+  auto* left = new QWidget;
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 4);
+  leftLayout->addWidget(scroll, 1);
+  leftLayout->addWidget(createButton_);
+  leftLayout->addWidget(progressBar_);
+  left->setMinimumWidth(360);
+
+  // Right: the result viewer and the logbook.
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName("Pages");
+  viewer_ = new ResultViewer;
+  viewer_->setObjectName("TabViewer");
+  logbook_ = new QListWidget;
+  logbook_->setObjectName("Logbook");
+  tabs_->addTab(viewer_, QString());
+  tabs_->addTab(logbook_, QString());
+
+  auto* splitter = new QSplitter;
+  splitter->addWidget(left);
+  splitter->addWidget(tabs_);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({380, 820});
+  setCentralWidget(splitter);
+  resize(1280, 860);
+
+  // Control events.
+  connect(widthSpin_, &QSpinBox::valueChanged, this, [this] { SizeFieldChanged(true); });
+  connect(heightSpin_, &QSpinBox::valueChanged, this, [this] { SizeFieldChanged(false); });
+  connect(pixelsSpin_, &QSpinBox::valueChanged, this, [this] { SizeFieldChanged(false); });
+  connect(autoHeight_, &QCheckBox::toggled, this, [this] { SizeFieldChanged(true); });
+  connect(autoCrop_, &QCheckBox::toggled, this, [this](bool on) {
+    if (refreshing_) return;
+    app_.settings.AutoCrop = on;
+    RefreshSourceView();
+  });
+  connect(rotate_, &QCheckBox::toggled, this, [this](bool on) {
+    if (refreshing_) return;
+    app_.settings.Rotate = on;
+    if (!app_.session.SourceFile.empty()) LoadPicture(app_, Inputs(false));
+    RunSizeChange(false);
+    RefreshSourceView(true);
+  });
+  connect(baseplateCombo_, &QComboBox::currentIndexChanged, this, [this] { BaseplateChanged(); });
+  connect(applyBaseplate_, &QCheckBox::toggled, this, [this] { BaseplateChanged(); });
+  connect(resizeCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!refreshing_ && index >= 0) app_.settings.ResizeMethod = index;
+  });
+  connect(colourModeCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!refreshing_ && index >= 0) app_.settings.ColourMode = index;
+  });
+  connect(colourList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (refreshing_) return;
+    const int c = colourList_->row(item);
+    if (c >= 0 && static_cast<size_t>(c) < app_.table.Active.size())
+      app_.table.Active[static_cast<size_t>(c)] = item->checkState() == Qt::Checked ? 1 : 0;
+  });
+  connect(sourceView_, &SourceView::selectionDrawn, this, [this](int x1, int y1, int x2, int y2) {
+    if (IsCreating()) return;
+    SaveSelection(app_.session.Selection, x1, y1, x2, y2, app_.session.MosaicWidth,
+                  app_.session.MosaicHeight);
+    RefreshSourceView();
+  });
+  connect(createButton_, &QPushButton::clicked, this, [this] { CreateButtonClicked(); });
+}
+
+void MainWindow::BuildStatusBar() {
+  clockLabel_ = new QLabel;
+  memoryLabel_ = new QLabel;
+  statusBar()->addPermanentWidget(memoryLabel_);
+  statusBar()->addPermanentWidget(clockLabel_);
+  statusTimer_ = new QTimer(this);
+  statusTimer_->setInterval(1000);
+  connect(statusTimer_, &QTimer::timeout, this, [this] { UpdateStatus(); });
+  statusTimer_->start();
+  UpdateStatus();
+}
+
+void MainWindow::ApplyTexts() {
+  const LanguageTexts& t = app_.texts;
+  auto text = [&](int key) { return Q(t.Intf(key)); };
+  setWindowTitle(QStringLiteral("Tessellora"));
+  fileMenu_->setTitle(text(intf::FileMenu));
+  recentMenu_->setTitle(text(intf::RecentPictures));
+  for (auto& [entry, action] : actions_) action->setText(text(entry.textKey));
+
+  settingsPanel_->findChild<QGroupBox*>("SourceGroup")->setTitle(text(intf::SourcePicture));
+  settingsPanel_->findChild<QGroupBox*>("SizeGroup")->setTitle(text(intf::Size));
+  settingsPanel_->findChild<QGroupBox*>("ColourGroup")->setTitle(text(intf::Colours));
+  widthLabel_->setText(text(intf::HorizontalStuds));
+  autoHeight_->setText(text(intf::AutoVerticalSize));
+  autoCrop_->setText(text(intf::AutoCrop));
+  rotate_->setText(text(intf::RotateSource));
+  baseplateLabel_->setText(text(intf::Baseplate));
+  applyBaseplate_->setText(text(intf::ApplyBaseplate));
+  pixelsLabel_->setText(text(intf::PixelsPerStud));
+  resizeLabel_->setText(text(intf::ResizeMethod));
+  colourModeLabel_->setText(text(intf::ColourMode));
+  if (heightLabel_->text().isEmpty()) heightLabel_->setText(text(intf::VerticalStuds));
+
+  // Lists whose items are texts keep their selected position.
+  const bool wasRefreshing = refreshing_;
+  refreshing_ = true;
+  resizeCombo_->clear();
+  for (int i = 0; i < kResizeMethods; ++i) resizeCombo_->addItem(text(intf::ResizeMethods + i));
+  resizeCombo_->setCurrentIndex(std::clamp(app_.settings.ResizeMethod, 0, kResizeMethods - 1));
+  colourModeCombo_->clear();
+  for (int i = 0; i < kColourModes; ++i) colourModeCombo_->addItem(text(intf::ColourModes + i));
+  colourModeCombo_->setCurrentIndex(std::clamp(app_.settings.ColourMode, 0, kColourModes - 1));
+  refreshing_ = wasRefreshing;
+
+  createButton_->setText(IsCreating() ? text(intf::CancelMosaic) + "..." : text(intf::CreateMosaic));
+  tabs_->setTabText(0, text(intf::ResultViewer));
+  tabs_->setTabText(1, text(intf::Logbook));
+  viewer_->SetTexts(text(intf::Fit), text(intf::FullSize), text(intf::ShowFollowMe), text(intf::Zoom));
+  viewer_->SetWords({t.Intf(intf::Studs), t.Intf(intf::LShape)});
+  coloursUsedLabel_->setText(text(intf::AmountOfColoursUsed) + ": " +
+                             QString::number(app_.session.ColoursUsed));
+}
+
+// --- mirroring the state ----------------------------------------------------
+
+SizeInputs MainWindow::Inputs(bool widthChanged) const {
+  SizeInputs inputs;
+  inputs.widthChanged = widthChanged;
+  inputs.metric = app_.preferences.Metric;
+  inputs.limits = limits_;
+  return inputs;
+}
+
+void MainWindow::RefreshRecentMenu() {
+  recentMenu_->clear();
+  const RecentFiles& recent = app_.recent;
+  for (int i = 0; i < static_cast<int>(recent.MenuEntries.size()); ++i) {
+    QAction* entry = recentMenu_->addAction(Q(recent.MenuEntries[static_cast<size_t>(i)]));
+    entry->setCheckable(true);
+    entry->setChecked(recent.RecentIndex == i + 1);
+    connect(entry, &QAction::triggered, this, [this, i] { OpenRecentPicture(i + 1); });
+  }
+  recentMenu_->setEnabled(!recent.MenuEntries.empty());
+}
+
+void MainWindow::RefreshColourList() {
+  const ColourTable& t = app_.table;
+  refreshing_ = true;
+  colourList_->clear();
+  for (int c = 0; c < t.ColourCount; ++c) {
+    const auto i = static_cast<size_t>(c);
+    auto* item = new QListWidgetItem(i < t.ColourNames.size() ? Q(t.ColourNames[i]) : QString());
+    if (i < t.ColourValues.size()) item->setIcon(Swatch(t.ColourValues[i]));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    item->setCheckState(i < t.Active.size() && t.Active[i] ? Qt::Checked : Qt::Unchecked);
+    colourList_->addItem(item);
+  }
+  refreshing_ = false;
+}
+
+void MainWindow::RefreshBaseplates() {
+  refreshing_ = true;
+  baseplateCombo_->clear();
+  for (const std::string& entry :
+       FillBaseplateList(BoardGroupOf(app_.table), app_.preferences.Metric, app_.texts))
+    baseplateCombo_->addItem(Q(entry));
+  const int selected = app_.settings.BasePlate >= 0 && app_.settings.BasePlate < baseplateCombo_->count()
+                           ? app_.settings.BasePlate
+                           : 1;
+  baseplateCombo_->setCurrentIndex(std::min(selected, baseplateCombo_->count() - 1));
+  applyBaseplate_->setChecked(app_.settings.ApplyPlateSize);
+  refreshing_ = false;
+}
+
+void MainWindow::RunSizeChange(bool widthChanged) {
+  const double height = app_.settings.Height;
+  sizeState_ = SizeChange(app_.settings, app_.session, app_.table, Inputs(widthChanged), app_.texts);
+  // The automatic height changed the height field: that is a size change of
+  // its own (the crop's proportions follow it).
+  if (app_.settings.Height != height)
+    sizeState_ = SizeChange(app_.settings, app_.session, app_.table, Inputs(false), app_.texts);
+  RefreshSizeControls();
+  RefreshSourceView();
+}
+
+void MainWindow::RefreshSizeControls() {
+  const MosaicSettings& s = app_.settings;
+  refreshing_ = true;
+  widthSpin_->setRange(limits_.minWidth, kMaxStuds);
+  widthSpin_->setSingleStep(limits_.widthStep);
+  widthSpin_->setValue(static_cast<int>(s.Width));
+  heightSpin_->setRange(limits_.minHeight, kMaxStuds);
+  heightSpin_->setSingleStep(limits_.heightStep);
+  heightSpin_->setValue(static_cast<int>(s.Height));
+  pixelsSpin_->setMaximum(std::max(1, sizeState_.pixelsPerStudMax));
+  pixelsSpin_->setValue(static_cast<int>(s.SizeMultiplier));
+  autoHeight_->setChecked(s.AutoVerSize);
+  autoCrop_->setChecked(s.AutoCrop);
+  rotate_->setChecked(s.Rotate);
+  resizeCombo_->setCurrentIndex(std::clamp(s.ResizeMethod, 0, kResizeMethods - 1));
+  colourModeCombo_->setCurrentIndex(std::clamp(s.ColourMode, 0, kColourModes - 1));
+  refreshing_ = false;
+  sizeLabel_->setText(Q(sizeState_.sizeLabel));
+  heightLabel_->setText(sizeState_.heightLabel.empty() ? Q(app_.texts.Intf(intf::VerticalStuds))
+                                                       : Q(sizeState_.heightLabel));
+  sourceView_->SetCropAspect(sizeState_.cropAspect);
+}
+
+void MainWindow::RefreshSourceView(bool pictureChanged) {
+  const MosaicSession& s = app_.session;
+  const Image& picture = s.Source.picture;
+  if (picture.empty()) {
+    sourceView_->SetPicture(QImage());
+    sourceHint_->clear();
+    return;
+  }
+  if (pictureChanged || sourceView_->picture().isNull()) {
+    // The view keeps a copy: the session's picture may change under a worker.
+    const QImage wrapped(reinterpret_cast<const uchar*>(picture.data()), picture.width(), picture.height(),
+                         picture.strideBytes(), QImage::Format_ARGB32);
+    sourceView_->SetPicture(wrapped.copy());
+  }
+  QRect crop;
+  if (app_.settings.AutoCrop) {
+    CropSelection selection = s.Selection;
+    ComputeCropSelection(selection, s.MosaicWidth, s.MosaicHeight, picture.width(), picture.height());
+    crop = QRect(QPoint(selection.SelX1, selection.SelY1), QPoint(selection.SelX2 - 1, selection.SelY2 - 1));
+  }
+  sourceView_->SetCrop(crop);
+  sourceHint_->setText(QStringLiteral("%1 - %2 x %3 pixels")
+                           .arg(QFileInfo(Q(s.SourceFile)).fileName())
+                           .arg(s.Source.untouched.width())
+                           .arg(s.Source.untouched.height()));
+}
+
+void MainWindow::SizeFieldChanged(bool widthChanged) {
+  if (refreshing_ || IsCreating()) return;
+  MosaicSettings& s = app_.settings;
+  s.Width = widthSpin_->value();
+  s.Height = heightSpin_->value();
+  s.SizeMultiplier = pixelsSpin_->value();
+  s.AutoVerSize = autoHeight_->isChecked();
+  RunSizeChange(widthChanged);
+}
+
+void MainWindow::BaseplateChanged() {
+  if (refreshing_ || IsCreating()) return;
+  app_.settings.BasePlate = baseplateCombo_->currentIndex();
+  app_.settings.ApplyPlateSize = applyBaseplate_->isChecked();
+  limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
+                         app_.settings.ApplyPlateSize);
+  RunSizeChange(true);
+}
+
+// --- commands ---------------------------------------------------------------
+
+bool MainWindow::OpenPicture(const QString& file) {
+  if (IsCreating()) return false;
+  // A picture that cannot be loaded leaves the current one, and the recent
+  // list, as they were.
+  const std::string previous = app_.session.SourceFile;
+  app_.session.SourceFile = file.toStdString();
+  ResetColors(app_);
+  std::string error;
+  const bool loaded = LoadPicture(app_, Inputs(false), &error);
+  if (loaded) {
+    AddRecent(app_, app_.session.SourceFile);
+  } else {
+    app_.session.SourceFile = previous;
+    app_.log.LogMessage(error);
+  }
+  RefreshRecentMenu();
+  RefreshColourList();
+  RunSizeChange(false);
+  if (loaded) RefreshSourceView(true);
+  return loaded;
+}
+
+bool MainWindow::OpenRecentPicture(int index) {
+  if (IsCreating() || index < 1 || index > app_.recent.RecentCount) return false;
+  app_.session.SourceFile = app_.recent.Slots[static_cast<size_t>(index)];
+  PromoteRecent(app_, index);
+  ResetColors(app_);
+  std::string error;
+  const bool loaded = LoadPicture(app_, Inputs(false), &error);
+  if (!loaded) app_.log.LogMessage(error);
+  RefreshRecentMenu();
+  RefreshColourList();
+  RunSizeChange(false);
+  if (loaded) RefreshSourceView(true);
+  return loaded;
+}
+
+bool MainWindow::OpenColourTable(const QString& file) {
+  if (IsCreating()) return false;
+  const bool opened = OpenTable(app_, file.toStdString(), prompter_);
+  RefreshColourList();
+  RefreshBaseplates();
+  limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
+                         app_.settings.ApplyPlateSize);
+  RunSizeChange(false);
+  return opened;
+}
+
+bool MainWindow::OpenProjectFile(const QString& file) {
+  if (IsCreating()) return false;
+  const std::string path = file.toStdString();
+  RunOnWorker([this, path] { return OpenProject(app_, path, prompter_, progress_); });
+  return true;
+}
+
+bool MainWindow::StartCreate() {
+  if (IsCreating() || app_.session.Source.picture.empty()) return false;
+  CreateHooks hooks;
+  hooks.BuilderMax = app_.preferences.BuilderMax;
+  hooks.ShowColoursUsed = [this](int used) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, used] {
+          coloursUsedLabel_->setText(Q(app_.texts.Intf(intf::AmountOfColoursUsed)) + ": " +
+                                     QString::number(used));
+        },
+        Qt::QueuedConnection);
+  };
+  RunOnWorker([this, hooks] { return CreateMosaic(app_, app_.session.Source, prompter_, progress_, hooks); });
+  return true;
+}
+
+void MainWindow::CancelCreate() {
+  if (!IsCreating()) return;
+  cancelRequested_.store(true);
+  progress_.Cancel();
+}
+
+void MainWindow::CreateButtonClicked() {
+  if (IsCreating()) {
+    CancelCreate();
+  } else {
+    StartCreate();
+  }
+}
+
+void MainWindow::OpenPictureDialog() {
+  if (IsCreating()) return;
+  const QString file = QFileDialog::getOpenFileName(
+      this, Q(app_.texts.Intf(intf::OpenPictureTitle)), Q(app_.session.folders.SourceFolder),
+      Q(app_.texts.Intf(intf::Pictures)) + " (*.png *.jpg *.jpeg *.bmp *.psd)");
+  if (!file.isEmpty()) OpenPicture(file);
+}
+
+void MainWindow::OpenColourTableDialog() {
+  if (IsCreating()) return;
+  const QString file = QFileDialog::getOpenFileName(this, Q(app_.texts.Intf(intf::OpenColourTable)),
+                                                    Q(app_.session.folders.ColourTableFolder),
+                                                    Q(app_.texts.Intf(intf::ColourTables)) + " (*.xml)");
+  if (!file.isEmpty()) OpenColourTable(file);
+}
+
+void MainWindow::OpenProjectDialog() {
+  if (IsCreating()) return;
+  const QString file = QFileDialog::getOpenFileName(this, Q(app_.texts.Intf(intf::OpenProject)),
+                                                    Q(app_.session.folders.ProjectFolder),
+                                                    Q(app_.texts.Intf(intf::Projects)) + " (*.xml)");
+  if (!file.isEmpty()) OpenProjectFile(file);
+}
+
+void MainWindow::SaveProjectCommand() {
+  if (IsCreating()) return;
+  const std::string file = SaveProject(app_, prompter_);
+  if (!file.empty()) statusBar()->showMessage(Q(file), 5000);
+}
+
+void MainWindow::ExitCommand() {
+  close();
+}
+
+// --- the worker -------------------------------------------------------------
+
+void MainWindow::RunOnWorker(std::function<CreateOutcome()> work) {
+  SetBusy(true);
+  cancelRequested_.store(false);
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  worker_ = QThread::create([this, work = std::move(work)] { outcome_ = work(); });
+  worker_->setObjectName("CreateMosaic");
+  connect(worker_, &QThread::finished, this, [this] { FinishWork(); });
+  worker_->start();
+}
+
+void MainWindow::FinishWork() {
+  if (!worker_) return;
+  worker_->wait();
+  worker_->deleteLater();
+  worker_ = nullptr;
+  SetBusy(false);
+  ShowResult();
+  limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
+                         app_.settings.ApplyPlateSize);
+  RefreshColourList();
+  RefreshBaseplates();
+  RunSizeChange(false);
+  RefreshSourceView(true);  // an opened project may bring its own picture
+  coloursUsedLabel_->setText(Q(app_.texts.Intf(intf::AmountOfColoursUsed)) + ": " +
+                             QString::number(app_.session.ColoursUsed));
+  costLabel_->setText(Q(outcome_.costLabel));
+  emit creationFinished(outcome_.completed);
+}
+
+void MainWindow::ShowResult() {
+  const MosaicSession& s = app_.session;
+  if (!s.MosaicDone || s.Result.empty()) return;
+  ResultPicture result;
+  result.image = s.Result;
+  result.cells = s.Cells;
+  result.colourNames = app_.table.ColourNames;
+  result.studPixels = s.StudPixels;
+  result.cellAspect = s.CellAspect;
+  result.kind = app_.table.LibraryName == "Ministeck" ? ResultKind::Ministeck : ResultKind::Bricks;
+  tabs_->setCurrentWidget(viewer_);
+  viewer_->SetResult(std::move(result));
+}
+
+void MainWindow::ShowProgress() {
+  progressPosted_.store(false);
+  const int maximum = progress_.Maximum();
+  progressBar_->setRange(0, std::max(1, maximum));
+  progressBar_->setValue(std::clamp(progress_.Position(), 0, std::max(1, maximum)));
+  const QString label = Q(progress_.Label());
+  progressBar_->setFormat(label.isEmpty() ? QStringLiteral("%p%") : label + QStringLiteral("  %p%"));
+}
+
+void MainWindow::SetBusy(bool busy) {
+  settingsPanel_->setEnabled(!busy);
+  for (auto& [entry, action] : actions_)
+    if (entry.handler != &MainWindow::CreateButtonClicked && entry.handler != &MainWindow::ExitCommand)
+      action->setEnabled(!busy);
+  recentMenu_->setEnabled(!busy && !app_.recent.MenuEntries.empty());
+  createButton_->setText(busy ? Q(app_.texts.Intf(intf::CancelMosaic)) + "..."
+                              : Q(app_.texts.Intf(intf::CreateMosaic)));
+  progressBar_->setVisible(busy);
+  if (busy) {
+    viewer_->setCursor(Qt::BusyCursor);
+  } else {
+    viewer_->unsetCursor();
+    progressBar_->reset();
+  }
+}
+
+void MainWindow::WaitForWorker() {
+  // The worker may be waiting for an answer on this thread: keep serving
+  // those while it winds down.
+  while (worker_ && !worker_->wait(50)) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (worker_) {
+    worker_->deleteLater();
+    worker_ = nullptr;
+  }
+}
+
+void MainWindow::UpdateStatus() {
+  const QLocale english(QLocale::English);
+  clockLabel_->setText(
+      english.toString(QDateTime::currentDateTime(), QStringLiteral(" d MMMM yyyy   hh:mm")));
+  const int used = ProcValueMB(QStringLiteral("/proc/self/status"), "VmRSS:");
+  const int total = ProcValueMB(QStringLiteral("/proc/meminfo"), "MemTotal:");
+  memoryLabel_->setText(QString::asprintf(" %d / %d MB", used, total));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (IsCreating()) {
+    prompter_.SetClosing();
+    CancelCreate();
+    WaitForWorker();
+  }
+  statusTimer_->stop();
+  SaveSettings(app_);
+  event->accept();
+}
+
+}  // namespace tessellora::gui

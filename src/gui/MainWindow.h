@@ -1,0 +1,183 @@
+#pragma once
+// The main window: menu and tool actions, the source picture with its size
+// and colour controls on the left, the result viewer and the logbook on the
+// right, and the status bar. It owns the application's state and runs the
+// long commands on a worker thread.
+
+#include <QMainWindow>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/ApplicationState.h"
+#include "app/CreateMosaic.h"
+#include "app/Sizes.h"
+#include "app/StartUp.h"
+#include "core/Progress.h"
+#include "gui/GuiPrompter.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QThread;
+class QTimer;
+
+namespace tessellora {
+class ResultViewer;
+}
+
+namespace tessellora::gui {
+
+class SourceView;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The start-up sequence: folders, settings, language, colour table, recent
+  // pictures and the last source picture; then the visual style and the
+  // controls. A code other than "000-000-00" has been shown in the fatal box.
+  StartUpResult StartUp();
+
+  // File commands without their dialogs.
+  bool OpenPicture(const QString& file);
+  bool OpenRecentPicture(int index);  // 1-based entry of the recent list
+  bool OpenColourTable(const QString& file);
+  bool OpenProjectFile(const QString& file);
+
+  // Create mosaic, or cancel the one being made. Returns false when nothing
+  // was started.
+  bool StartCreate();
+  void CancelCreate();
+  bool IsCreating() const { return worker_ != nullptr; }
+
+  ApplicationState& app() { return app_; }
+  GuiPrompter& prompter() { return prompter_; }
+  const CreateOutcome& lastOutcome() const { return outcome_; }
+  ResultViewer* resultViewer() const { return viewer_; }
+  SourceView* sourceView() const { return sourceView_; }
+  QSpinBox* widthSpin() const { return widthSpin_; }
+  QSpinBox* heightSpin() const { return heightSpin_; }
+  QPushButton* createButton() const { return createButton_; }
+  QProgressBar* progressBar() const { return progressBar_; }
+  QListWidget* logbook() const { return logbook_; }
+  QListWidget* colourList() const { return colourList_; }
+  QLabel* sizeLabel() const { return sizeLabel_; }
+
+ signals:
+  // A create (or a project's re-creation) has ended, completed or not.
+  void creationFinished(bool completed);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // One row per menu or tool action; "-" is a separator and a row without
+  // handler the recent-pictures menu.
+  struct ActionEntry {
+    const char* id;
+    int textKey;
+    const char* shortcut;
+    void (MainWindow::*handler)();
+    bool onToolBar;
+  };
+
+  void BuildActions();
+  void BuildPanels();
+  void BuildStatusBar();
+  void ApplyTexts();
+
+  // Menu handlers.
+  void OpenPictureDialog();
+  void OpenColourTableDialog();
+  void OpenProjectDialog();
+  void SaveProjectCommand();
+  void ExitCommand();
+  void CreateButtonClicked();
+
+  // Mirroring the state in the controls and back.
+  void RefreshRecentMenu();
+  void RefreshColourList();
+  void RefreshBaseplates();
+  void RefreshSizeControls();
+  // The crop rectangle; the picture too when it changed.
+  void RefreshSourceView(bool pictureChanged = false);
+  void SizeFieldChanged(bool widthChanged);
+  void RunSizeChange(bool widthChanged);
+  void ShowResult();
+  void BaseplateChanged();
+  void SetBusy(bool busy);
+  SizeInputs Inputs(bool widthChanged) const;
+
+  // Runs `work` on the worker thread; FinishWork runs on this thread after.
+  void RunOnWorker(std::function<CreateOutcome()> work);
+  void FinishWork();
+  void ShowProgress();
+  void UpdateStatus();
+  void WaitForWorker();
+
+  ApplicationState app_;
+  GuiPrompter prompter_;
+  Progress progress_;
+  std::atomic<bool> progressPosted_{false};
+  // A cancel asked for before the worker reset its progress is applied again.
+  std::atomic<bool> cancelRequested_{false};
+  QThread* worker_ = nullptr;
+  CreateOutcome outcome_;
+  SizeLimits limits_;
+  SizeState sizeState_;
+  bool refreshing_ = false;
+
+  std::vector<std::pair<ActionEntry, QAction*>> actions_;
+  QMenu* fileMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+
+  SourceView* sourceView_ = nullptr;
+  QLabel* sourceHint_ = nullptr;
+  QLabel* widthLabel_ = nullptr;
+  QSpinBox* widthSpin_ = nullptr;
+  QLabel* heightLabel_ = nullptr;
+  QSpinBox* heightSpin_ = nullptr;
+  QCheckBox* autoHeight_ = nullptr;
+  QCheckBox* autoCrop_ = nullptr;
+  QCheckBox* rotate_ = nullptr;
+  QLabel* baseplateLabel_ = nullptr;
+  QComboBox* baseplateCombo_ = nullptr;
+  QCheckBox* applyBaseplate_ = nullptr;
+  QLabel* pixelsLabel_ = nullptr;
+  QSpinBox* pixelsSpin_ = nullptr;
+  QLabel* sizeLabel_ = nullptr;
+  QLabel* resizeLabel_ = nullptr;
+  QComboBox* resizeCombo_ = nullptr;
+  QLabel* colourModeLabel_ = nullptr;
+  QComboBox* colourModeCombo_ = nullptr;
+  QLabel* coloursLabel_ = nullptr;
+  QListWidget* colourList_ = nullptr;
+  QLabel* coloursUsedLabel_ = nullptr;
+  QLabel* costLabel_ = nullptr;
+  QPushButton* createButton_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QWidget* settingsPanel_ = nullptr;
+
+  QTabWidget* tabs_ = nullptr;
+  ResultViewer* viewer_ = nullptr;
+  QListWidget* logbook_ = nullptr;
+
+  QLabel* clockLabel_ = nullptr;
+  QLabel* memoryLabel_ = nullptr;
+  QTimer* statusTimer_ = nullptr;
+};
+
+}  // namespace tessellora::gui
