@@ -88,7 +88,7 @@ class Fitter {
         for (int x = d; x < w_; x += h) {
           if (x + h > w_) continue;
           if (!InStock(t_, s, c)) return;
-          if (BlockFree(g, x, e, h, w)) Take(s, c, g, x, e, h, w);
+          if (BlockFree(g, x, e, h, w)) Take(s, c, x, e, h, w);
         }
       }
     }
@@ -110,7 +110,7 @@ class Fitter {
           if (f + h > h_) continue;
           if (!InStock(t_, s, c)) return;
           const int top = h_ - f - h;
-          if (BlockFree(g, e, top, w, h)) Take(s, c, g, e, top, w, h);
+          if (BlockFree(g, e, top, w, h)) Take(s, c, e, top, w, h);
         }
       }
     }
@@ -125,7 +125,7 @@ class Fitter {
       for (int x = 0; x < w_; ++x) {
         if (group_[Index(x, y)] != g || Covered(x, y)) continue;
         if (!InStock(t_, s, c)) return;
-        Take(s, c, g, x, y, 1, 1);
+        Take(s, c, x, y, 1, 1);
       }
     }
   }
@@ -165,7 +165,7 @@ class Fitter {
     }
   }
 
-  void Take(int s, int c, int /*g*/, int x0, int y0, int across, int down) {
+  void Take(int s, int c, int x0, int y0, int across, int down) {
     for (int y = y0; y < y0 + down; ++y)
       for (int x = x0; x < x0 + across; ++x) Mark(x, y);
     layout_(x0, y0) = {c, across, down};
