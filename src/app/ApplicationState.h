@@ -5,6 +5,7 @@
 // tests build their own.
 
 #include <string>
+#include <vector>
 
 #include "app/MosaicSession.h"
 #include "app/Settings.h"
@@ -23,7 +24,8 @@ struct ApplicationState {
   RecentFiles recent;
   Logbook log;
   LanguageTexts texts = LanguageTexts::BuiltinEnglish();
-  std::string clipboard;  // text the last command put on the clipboard
+  std::vector<std::string> languages;  // the language files found at the last listing
+  std::string clipboard;               // text the last command put on the clipboard
 };
 
 }  // namespace tessellora

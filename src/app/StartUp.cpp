@@ -2,6 +2,7 @@
 
 #include "app/Folders.h"
 #include "core/Files.h"
+#include "lang/Languages.h"
 #include "lang/TextKeys.h"
 #include "tables/Dataset.h"
 
@@ -33,15 +34,9 @@ bool RunHook(const std::function<bool()>& hook) {
 }
 
 bool LoadLanguage(ApplicationState& app) {
-  const std::string file = JoinPath(app.session.folders.LanguageFolder, app.session.LanguageName + ".lan");
-  if (!FileExists(file) && !DirectoryExists(file)) {  // no such language: English
-    app.texts = LanguageTexts::BuiltinEnglish();
-    return true;
-  }
-  auto texts = LanguageTexts::Load(file);
-  if (!texts) return false;
-  app.texts = std::move(*texts);
-  return true;
+  MosaicSession& session = app.session;
+  app.languages = ListLanguages(session.folders.LanguageFolder, session.LanguageName, app.log);
+  return ReadLanguage(session.folders.LanguageFolder, session.LanguageName, app.texts);
 }
 
 }  // namespace
@@ -114,7 +109,7 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
 
   // 10. One fatal message for everything that failed.
   if (!result.ok()) {
-    prompter.Inform(FatalStartMessage(app.texts, code));
+    prompter.Fatal(FatalStartMessage(app.texts, code));
     result.terminate = code[6] == 'E';
   }
   return result;

@@ -15,6 +15,9 @@ class Prompter {
   virtual void Warn(const std::string& text) = 0;
   // An information or error box with an OK button.
   virtual void Inform(const std::string& text) = 0;
+  // An error the program may not survive; an information box unless the
+  // front end has a sterner one.
+  virtual void Fatal(const std::string& text) { Inform(text); }
   // A Yes/No question; true means Yes.
   virtual bool Ask(const std::string& text) = 0;
   // A text input; nullopt when the user cancels.

@@ -45,6 +45,13 @@ void GuiPrompter::Inform(const std::string& text) {
   });
 }
 
+void GuiPrompter::Fatal(const std::string& text) {
+  OnGuiThread([&] {
+    if (!Quiet("fatal", text))
+      QMessageBox::critical(window_, QCoreApplication::applicationName(), QString::fromStdString(text));
+  });
+}
+
 bool GuiPrompter::Ask(const std::string& text) {
   bool yes = false;
   OnGuiThread([&] {

@@ -34,6 +34,8 @@ class GuiPrompter : public QObject, public Prompter {
 
   void Warn(const std::string& text) override;
   void Inform(const std::string& text) override;
+  // The fatal start-up box: a critical message box.
+  void Fatal(const std::string& text) override;
   bool Ask(const std::string& text) override;
   std::optional<std::string> AskText(const std::string& caption, const std::string& prompt,
                                      const std::string& proposed) override;

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -37,7 +39,10 @@
 #include "core/Files.h"
 #include "engine/ResampleAndMatch.h"
 #include "gui/Application.h"
+#include "gui/ShellWindow.h"
 #include "gui/SourceView.h"
+#include "gui/TipForm.h"
+#include "lang/Languages.h"
 #include "lang/TextKeys.h"
 #include "render/ui/ResultViewer.h"
 
@@ -80,7 +85,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildActions();
   BuildPanels();
   BuildStatusBar();
+  BuildSecondaryWindows();
   ApplyTexts();
+  ApplyHints();
 
   // The worker reports progress often; one queued refresh at a time is enough.
   progress_.SetListener([this](const Progress&) {
@@ -121,7 +128,9 @@ StartUpResult MainWindow::StartUp() {
   if (result.terminate) return result;
 
   ApplyVisualStyle(app_);
+  FillLanguageCombo();  // the start-up has listed them
   ApplyTexts();
+  ApplyHints();
   RefreshRecentMenu();
   RefreshColourList();
   RefreshBaseplates();
@@ -151,7 +160,8 @@ void MainWindow::BuildActions() {
       {"Exit", intf::Exit, "Ctrl+Q", &MainWindow::ExitCommand, false},
   };
   fileMenu_ = menuBar()->addMenu(QString());
-  QToolBar* tools = addToolBar(QStringLiteral("Tools"));
+  QToolBar* tools = addToolBar(QString());
+  toolBar_ = tools;
   tools->setObjectName("ToolBar");
   tools->setMovable(false);
   tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -182,8 +192,7 @@ void MainWindow::BuildPanels() {
   auto* panel = new QVBoxLayout(settingsPanel_);
   panel->setContentsMargins(4, 4, 4, 4);
 
-  auto* sourceGroup = new QGroupBox;
-  sourceGroup->setObjectName("SourceGroup");
+  auto* sourceGroup = NewGroup("SourceGroup", info::BaseGroup);
   auto* sourceLayout = new QVBoxLayout(sourceGroup);
   sourceView_ = new SourceView;
   sourceHint_ = new QLabel;
@@ -192,8 +201,7 @@ void MainWindow::BuildPanels() {
   sourceLayout->addWidget(sourceHint_);
   panel->addWidget(sourceGroup);
 
-  auto* sizeGroup = new QGroupBox;
-  sizeGroup->setObjectName("SizeGroup");
+  auto* sizeGroup = NewGroup("SizeGroup", info::SizeGroup);
   auto* grid = new QGridLayout(sizeGroup);
   widthLabel_ = new QLabel;
   widthSpin_ = new QSpinBox;
@@ -233,8 +241,7 @@ void MainWindow::BuildPanels() {
   grid->setColumnStretch(2, 1);
   panel->addWidget(sizeGroup);
 
-  auto* colourGroup = new QGroupBox;
-  colourGroup->setObjectName("ColourGroup");
+  auto* colourGroup = NewGroup("ColourGroup", info::MatchGroup);
   auto* colours = new QGridLayout(colourGroup);
   resizeLabel_ = new QLabel;
   resizeCombo_ = new QComboBox;
@@ -256,6 +263,16 @@ void MainWindow::BuildPanels() {
   colours->addWidget(costLabel_, 4, 0, 1, 2);
   colours->setColumnStretch(1, 1);
   panel->addWidget(colourGroup);
+
+  auto* prefsGroup = NewGroup("PrefsGroup", info::PrefsSaveGroup);
+  auto* prefs = new QGridLayout(prefsGroup);
+  langLabel_ = new QLabel;
+  langCombo_ = new QComboBox;
+  langCombo_->setObjectName("LangCombo");
+  prefs->addWidget(langLabel_, 0, 0);
+  prefs->addWidget(langCombo_, 0, 1);
+  prefs->setColumnStretch(1, 1);
+  panel->addWidget(prefsGroup);
   panel->addStretch(1);
 
   auto* scroll = new QScrollArea;
@@ -337,6 +354,72 @@ void MainWindow::BuildPanels() {
     RefreshSourceView();
   });
   connect(createButton_, &QPushButton::clicked, this, [this] { CreateButtonClicked(); });
+  connect(langCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!refreshing_ && index >= 0) ChangeLanguage(langCombo_->itemText(index));
+  });
+}
+
+QGroupBox* MainWindow::NewGroup(const char* name, int helpKey) {
+  auto* group = new QGroupBox;
+  group->setObjectName(name);
+  group->setProperty("helpKey", helpKey);
+  // The help mark sits in the caption strip at the right; a press anywhere
+  // on the strip asks for the same help.
+  auto* help = new QToolButton(group);
+  help->setObjectName("HelpBtn");
+  help->setAutoRaise(true);
+  help->setFixedSize(20, 18);
+  help->setCursor(Qt::PointingHandCursor);
+  connect(help, &QToolButton::clicked, this, [this, group] { ShowGroupHelp(group); });
+  group->installEventFilter(this);
+  groups_.push_back(group);
+  return group;
+}
+
+void MainWindow::BuildSecondaryWindows() {
+  struct Shell {
+    const char* name;
+    int caption;
+    int purpose;
+  };
+  // The help window takes its place among them as a real window.
+  static const Shell kShells[] = {
+      {"ColourTableEditor", intf::BricksAndColours, intf::WindowPurposes + 0},
+      {"BuilderForm", intf::Builder, intf::WindowPurposes + 1},
+      {"BricklinkForm", intf::BricklinkTable, intf::WindowPurposes + 2},
+      {"PrintForm", intf::PrintOptions, intf::WindowPurposes + 3},
+      {"AnalysisForm", intf::SourceAnalysis, intf::WindowPurposes + 4},
+      {"InformationForm", intf::InformationPanel, intf::WindowPurposes + 5},
+      {"ControlsForm", intf::Controls, intf::WindowPurposes + 6},
+      {nullptr, 0, 0},
+      {"WebUpdateForm", intf::WebUpdate, intf::WindowPurposes + 7},
+      {"GooForm", intf::GooResult, intf::WindowPurposes + 8},
+      {"AmountsForm", intf::CostSummary, intf::WindowPurposes + 9},
+  };
+  for (const Shell& shell : kShells) {
+    if (!shell.name) {
+      tipForm_ = new TipForm(this);
+      secondary_.push_back(tipForm_);
+      continue;
+    }
+    auto* window = new ShellWindow(QString::fromLatin1(shell.name), this);
+    shells_.push_back({window, {shell.caption, shell.purpose}});
+    secondary_.push_back(window);
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* group = qobject_cast<QGroupBox*>(watched);
+  if (group && event->type() == QEvent::Resize) {
+    if (auto* help = group->findChild<QToolButton*>("HelpBtn", Qt::FindDirectChildrenOnly))
+      help->move(group->width() - help->width() - 4, 0);
+  } else if (group && event->type() == QEvent::MouseButtonPress) {
+    if (static_cast<QMouseEvent*>(event)->position().y() < 20) {
+      ShowGroupHelp(group);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -359,9 +442,15 @@ void MainWindow::ApplyTexts() {
   recentMenu_->setTitle(text(intf::RecentPictures));
   for (auto& [entry, action] : actions_) action->setText(text(entry.textKey));
 
+  toolBar_->setWindowTitle(text(intf::ToolBar));
+
   settingsPanel_->findChild<QGroupBox*>("SourceGroup")->setTitle(text(intf::SourcePicture));
   settingsPanel_->findChild<QGroupBox*>("SizeGroup")->setTitle(text(intf::Size));
   settingsPanel_->findChild<QGroupBox*>("ColourGroup")->setTitle(text(intf::Colours));
+  settingsPanel_->findChild<QGroupBox*>("PrefsGroup")->setTitle(text(intf::Preferences));
+  for (QGroupBox* group : groups_)
+    group->findChild<QToolButton*>("HelpBtn", Qt::FindDirectChildrenOnly)->setText(text(intf::HelpMark));
+  langLabel_->setText(text(intf::Language));
   widthLabel_->setText(text(intf::HorizontalStuds));
   autoHeight_->setText(text(intf::AutoVerticalSize));
   autoCrop_->setText(text(intf::AutoCrop));
@@ -391,6 +480,95 @@ void MainWindow::ApplyTexts() {
   viewer_->SetWords({t.Intf(intf::Studs), t.Intf(intf::LShape)});
   coloursUsedLabel_->setText(text(intf::AmountOfColoursUsed) + ": " +
                              QString::number(app_.session.ColoursUsed));
+  RefreshSourceView();
+
+  for (auto& [window, keys] : shells_) window->SetTexts(text(keys.first), text(keys.second));
+}
+
+void MainWindow::ApplyHints() {
+  const LanguageTexts& t = app_.texts;
+  const std::pair<QWidget*, int> hints[] = {
+      {createButton_, tips::CreateMosaic},
+      {widthSpin_, tips::HorizontalStuds},
+      {heightSpin_, tips::VerticalStuds},
+      {autoHeight_, tips::AutoVerticalSize},
+      {autoCrop_, tips::AutoCrop},
+      {rotate_, tips::RotateSource},
+      {baseplateCombo_, tips::Baseplate},
+      {pixelsSpin_, tips::PixelsPerStud},
+      {resizeCombo_, tips::ResizeMethod},
+      {colourModeCombo_, tips::ColourMode},
+      {colourList_, tips::ColourList},
+      {langCombo_, tips::Language},
+      {viewer_->zoomBar(), tips::ZoomBar},
+      {viewer_->findChild<QWidget*>("FitBtn"), tips::Fit},
+      {viewer_->findChild<QWidget*>("FullSizeBtn"), tips::FullSize},
+      {viewer_->followMeSwitch(), tips::ShowFollowMe},
+  };
+  for (const auto& [widget, key] : hints)
+    if (widget) widget->setToolTip(Q(t.Tips(key)));
+  for (QGroupBox* group : groups_)
+    group->findChild<QToolButton*>("HelpBtn", Qt::FindDirectChildrenOnly)
+        ->setToolTip(Q(t.Tips(tips::GroupHelp)));
+}
+
+// --- language and help ------------------------------------------------------
+
+void MainWindow::RefreshLanguageList() {
+  MosaicSession& s = app_.session;
+  app_.languages = ListLanguages(s.folders.LanguageFolder, s.LanguageName, app_.log);
+  FillLanguageCombo();
+}
+
+void MainWindow::FillLanguageCombo() {
+  const bool wasRefreshing = refreshing_;
+  refreshing_ = true;
+  langCombo_->clear();
+  for (const std::string& name : app_.languages) langCombo_->addItem(Q(name));
+  // A current language without a file selects nothing.
+  langCombo_->setCurrentIndex(langCombo_->findText(Q(app_.session.LanguageName)));
+  refreshing_ = wasRefreshing;
+}
+
+void MainWindow::ChangeLanguage(const QString& name) {
+  if (name.isEmpty()) return;
+  MosaicSession& s = app_.session;
+  s.LanguageName = name.toStdString();
+  if (!ReadLanguage(s.folders.LanguageFolder, s.LanguageName, app_.texts))
+    app_.log.LogMessage("Language file cannot be read: " +
+                        LanguageFile(s.folders.LanguageFolder, s.LanguageName));
+  const bool wasRefreshing = refreshing_;
+  refreshing_ = true;
+  langCombo_->setCurrentIndex(langCombo_->findText(name));
+  refreshing_ = wasRefreshing;
+  ApplyTexts();
+  ApplyHints();
+  // The baseplate names and the size labels are texts too.
+  RefreshBaseplates();
+  RunSizeChange(false);
+  if (tipForm_->isVisible()) tipForm_->hide();
+  centralWidget()->updateGeometry();
+}
+
+void MainWindow::ShowGroupHelp(QGroupBox* group) {
+  if (!group) return;
+  const LanguageTexts& t = app_.texts;
+  const QString caption = Q(t.Iact(iact::InformationOn)) + " " + group->title().trimmed();
+  tipForm_->ShowInformation(caption, Q(t.Info(group->property("helpKey").toInt())), group, this);
+}
+
+void MainWindow::HideSecondaryWindows() {
+  hiddenWindows_.clear();
+  for (QWidget* window : secondary_) {
+    if (!window->isVisible()) continue;
+    hiddenWindows_.push_back(window);
+    window->hide();
+  }
+}
+
+void MainWindow::ShowSecondaryWindows() {
+  for (QWidget* window : hiddenWindows_) window->show();
+  hiddenWindows_.clear();
 }
 
 // --- mirroring the state ----------------------------------------------------
@@ -499,10 +677,12 @@ void MainWindow::RefreshSourceView(bool pictureChanged) {
     crop = QRect(QPoint(selection.SelX1, selection.SelY1), QPoint(selection.SelX2 - 1, selection.SelY2 - 1));
   }
   sourceView_->SetCrop(crop);
-  sourceHint_->setText(QStringLiteral("%1 - %2 x %3 pixels")
+  // The file name and the size; a language file supplies only the word.
+  sourceHint_->setText(QStringLiteral("%1 - %2 x %3 ")
                            .arg(QFileInfo(Q(s.SourceFile)).fileName())
                            .arg(s.Source.untouched.width())
-                           .arg(s.Source.untouched.height()));
+                           .arg(s.Source.untouched.height()) +
+                       Q(app_.texts.Intf(intf::PicturePixels)));
 }
 
 void MainWindow::SizeFieldChanged(bool widthChanged) {
@@ -614,25 +794,31 @@ void MainWindow::CreateButtonClicked() {
 
 void MainWindow::OpenPictureDialog() {
   if (IsCreating()) return;
+  HideSecondaryWindows();
   const QString file = QFileDialog::getOpenFileName(
       this, Q(app_.texts.Intf(intf::OpenPictureTitle)), Q(app_.session.folders.SourceFolder),
       Q(app_.texts.Intf(intf::Pictures)) + " (*.png *.jpg *.jpeg *.bmp *.psd)");
+  ShowSecondaryWindows();
   if (!file.isEmpty()) OpenPicture(file);
 }
 
 void MainWindow::OpenColourTableDialog() {
   if (IsCreating()) return;
+  HideSecondaryWindows();
   const QString file = QFileDialog::getOpenFileName(this, Q(app_.texts.Intf(intf::OpenColourTable)),
                                                     Q(app_.session.folders.ColourTableFolder),
                                                     Q(app_.texts.Intf(intf::ColourTables)) + " (*.xml)");
+  ShowSecondaryWindows();
   if (!file.isEmpty()) OpenColourTable(file);
 }
 
 void MainWindow::OpenProjectDialog() {
   if (IsCreating()) return;
+  HideSecondaryWindows();
   const QString file = QFileDialog::getOpenFileName(this, Q(app_.texts.Intf(intf::OpenProject)),
                                                     Q(app_.session.folders.ProjectFolder),
                                                     Q(app_.texts.Intf(intf::Projects)) + " (*.xml)");
+  ShowSecondaryWindows();
   if (!file.isEmpty()) OpenProjectFile(file);
 }
 
@@ -743,6 +929,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     CancelCreate();
     WaitForWorker();
   }
+  HideSecondaryWindows();
   statusTimer_->stop();
   SaveSettings(app_);
   event->accept();

@@ -20,6 +20,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -29,6 +30,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QThread;
+class QToolBar;
 class QTimer;
 
 namespace tessellora {
@@ -37,7 +39,9 @@ class ResultViewer;
 
 namespace tessellora::gui {
 
+class ShellWindow;
 class SourceView;
+class TipForm;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -63,6 +67,24 @@ class MainWindow : public QMainWindow {
   void CancelCreate();
   bool IsCreating() const { return worker_ != nullptr; }
 
+  // The chosen language becomes the current one: its texts are read and
+  // every window takes them again.
+  void ChangeLanguage(const QString& name);
+  // The language list from the language folder, the current one selected.
+  void RefreshLanguageList();
+
+  // The help window with the help text of one of the groups.
+  void ShowGroupHelp(QGroupBox* group);
+
+  // Around modal dialogs: the visible secondary windows are hidden, and
+  // afterwards exactly those are shown again.
+  void HideSecondaryWindows();
+  void ShowSecondaryWindows();
+  // In the order they are made: colour table editor, builder, BrickLink
+  // data, print options, source analysis, information, controls, help,
+  // web update, goo result, cost summary.
+  const std::vector<QWidget*>& secondaryWindows() const { return secondary_; }
+
   ApplicationState& app() { return app_; }
   GuiPrompter& prompter() { return prompter_; }
   const CreateOutcome& lastOutcome() const { return outcome_; }
@@ -75,6 +97,8 @@ class MainWindow : public QMainWindow {
   QListWidget* logbook() const { return logbook_; }
   QListWidget* colourList() const { return colourList_; }
   QLabel* sizeLabel() const { return sizeLabel_; }
+  QComboBox* languageCombo() const { return langCombo_; }
+  TipForm* tipForm() const { return tipForm_; }
 
  signals:
   // A create (or a project's re-creation) has ended, completed or not.
@@ -82,6 +106,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // One row per menu or tool action; "-" is a separator and a row without
@@ -97,7 +122,12 @@ class MainWindow : public QMainWindow {
   void BuildActions();
   void BuildPanels();
   void BuildStatusBar();
+  void BuildSecondaryWindows();
+  // A group box with its help mark; `helpKey` is its [information] text.
+  QGroupBox* NewGroup(const char* name, int helpKey);
   void ApplyTexts();
+  void ApplyHints();
+  void FillLanguageCombo();
 
   // Menu handlers.
   void OpenPictureDialog();
@@ -170,6 +200,15 @@ class MainWindow : public QMainWindow {
   QPushButton* createButton_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QWidget* settingsPanel_ = nullptr;
+  std::vector<QGroupBox*> groups_;
+  QLabel* langLabel_ = nullptr;
+  QComboBox* langCombo_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+
+  std::vector<QWidget*> secondary_;
+  std::vector<std::pair<ShellWindow*, std::pair<int, int>>> shells_;  // caption and purpose keys
+  std::vector<QWidget*> hiddenWindows_;
+  TipForm* tipForm_ = nullptr;
 
   QTabWidget* tabs_ = nullptr;
   ResultViewer* viewer_ = nullptr;

@@ -5,10 +5,10 @@
 
 namespace tessellora::iact {
 
-constexpr int Pegs = 1;                    // "Pegs"
-constexpr int MaximumSizeExceeded = 8;     // "Maximum size exceeded!"
-constexpr int Size = 10;                   // "Size"
-constexpr int NameOfNewProject = 38;       // "Name of the new project"
+constexpr int Pegs = 1;                 // "Pegs"
+constexpr int MaximumSizeExceeded = 8;  // "Maximum size exceeded!"
+constexpr int Size = 10;                // "Size"
+constexpr int NameOfNewProject = 38;    // "Name of the new project"
 constexpr int DoubleBricksDetected = 43;
 constexpr int EstimatedCost = 44;          // "Est. Cost"   // "Double bricks detected ("
 constexpr int TakesAMinute = 56;           // "This may take a minute or more"
@@ -20,9 +20,11 @@ constexpr int ProjectName = 83;            // "Project name"
 constexpr int ProjectFile = 84;            // "Project file"
 constexpr int AlreadyExists = 90;          // "already exists."
 constexpr int ReplaceThisFile = 125;       // "Do you want to replace this file?"
-constexpr int FindingColours = 191;       // "Finding the best matching colours"
+constexpr int FindingColours = 191;        // "Finding the best matching colours"
 constexpr int FatalStart = 183;            // "Fatal error: the application could not start ..."
 constexpr int FatalContact = 184;          // what to do about a fatal start
+constexpr int MainInterface = 147;         // "Main interface"
+constexpr int InformationOn = 148;         // "Information on"
 
 // Validator and reader of the dataset files.
 constexpr int TableCannotBeRead = 201;     // "Table cannot be read. Errors were detected "
@@ -44,22 +46,22 @@ constexpr int ErrorReadingProject = 216;   // "Error in reading project file. ..
 constexpr int OutdatedSignature = 217;     // "The colour table has an outdated ..."
 constexpr int PricingMayBeWrong = 218;     // "The pricing and availability data may be incorrect."
 constexpr int ReplaceOldValues = 219;      // "Do you wish to replace the old values ..."
-constexpr int TableTooLarge = 220;          // "The table is too large to be read"
+constexpr int TableTooLarge = 220;         // "The table is too large to be read"
 // Brick kinds and fitting.
 constexpr int MixedLegoDuplo = 221;      // "You have a mixed brick selection of LEGO and DUPLO."
 constexpr int MixedPlatesBricks = 222;   // "You have a mixed selection of plates and bricks."
 constexpr int MultipleStudWidths = 223;  // "The current set has bricks with multiple stud widths."
 constexpr int EqualStudWidths = 224;     // "Please make sure all studs have equal width."
 constexpr int ContinueQuestion = 123;    // "Do you want to continue?"
-constexpr int NotCompleted = 225;        // "The mosaic could not be completed with the current choice of bricks."
-constexpr int AddShapeVariety = 226;     // "Please add more shape variety."
-constexpr int FittingBricks = 227;       // "Fitting the bricks"
-constexpr int DrawingMosaic = 228;       // "Drawing the mosaic"         // "The table is too large"
+constexpr int NotCompleted = 225;  // "The mosaic could not be completed with the current choice of bricks."
+constexpr int AddShapeVariety = 226;  // "Please add more shape variety."
+constexpr int FittingBricks = 227;    // "Fitting the bricks"
+constexpr int DrawingMosaic = 228;    // "Drawing the mosaic"         // "The table is too large"
 
 }  // namespace tessellora::iact
 
 // [interface] texts of the windows. Keys up to 394 are the product's own
-// numbering; keys from 400 are ours for captions that have no number of
+// numbering; keys from 450 are ours for captions that have no number of
 // their own.
 namespace tessellora::intf {
 
@@ -70,36 +72,87 @@ constexpr int CancelMosaic = 126;        // "Cancel mosaic"
 constexpr int ResizeMethods = 157;       // 157..160: "Smooth (linear)" .. "Smart (preserve edges)"
 constexpr int CreateMosaic = 283;        // "Create mosaic"
 
-constexpr int Studs = 400;             // "Studs"
-constexpr int LShape = 401;            // "L-shape"
-constexpr int FileMenu = 402;          // "&File"
-constexpr int OpenPicture = 403;       // "Open picture..."
-constexpr int OpenColourTable = 404;   // "Open colour table..."
-constexpr int OpenProject = 405;       // "Open project..."
-constexpr int SaveProject = 406;       // "Save project..."
-constexpr int Exit = 407;              // "Exit"
-constexpr int RecentPictures = 408;    // "Recent pictures"
-constexpr int HorizontalStuds = 409;   // "Horizontal studs"
-constexpr int AutoVerticalSize = 410;  // "Automatic vertical size"
-constexpr int AutoCrop = 411;          // "Automatic crop according to size"
-constexpr int RotateSource = 412;      // " Rotate source"
-constexpr int ApplyBaseplate = 413;    // " Apply"
-constexpr int PixelsPerStud = 414;     // "Pixels per stud"
-constexpr int ResizeMethod = 415;      // "Resize method"
-constexpr int ColourMode = 416;        // "Colour mode"
-constexpr int Colours = 417;           // "Colours"
-constexpr int ResultViewer = 418;      // " Result Viewer "
-constexpr int Logbook = 419;           // "Logbook"
-constexpr int Fit = 420;               // "Fit"
-constexpr int FullSize = 421;          // "100 %"
-constexpr int ShowFollowMe = 422;      // "Show follow-me text"
-constexpr int Baseplate = 423;         // "Baseplate"
-constexpr int Size = 424;              // "Size"
-constexpr int SourcePicture = 425;     // "Source picture"
-constexpr int OpenPictureTitle = 426;  // "Open a picture"
-constexpr int Pictures = 427;          // "Pictures"
-constexpr int ColourTables = 428;      // "Colour tables"
-constexpr int Projects = 429;          // "Projects"
-constexpr int Zoom = 430;              // "Zoom"
+constexpr int Studs = 500;             // "Studs"
+constexpr int LShape = 501;            // "L-shape"
+constexpr int FileMenu = 502;          // "&File"
+constexpr int OpenPicture = 503;       // "Open picture..."
+constexpr int OpenColourTable = 504;   // "Open colour table..."
+constexpr int OpenProject = 505;       // "Open project..."
+constexpr int SaveProject = 506;       // "Save project..."
+constexpr int Exit = 507;              // "Exit"
+constexpr int RecentPictures = 508;    // "Recent pictures"
+constexpr int HorizontalStuds = 509;   // "Horizontal studs"
+constexpr int AutoVerticalSize = 510;  // "Automatic vertical size"
+constexpr int AutoCrop = 511;          // "Automatic crop according to size"
+constexpr int RotateSource = 512;      // " Rotate source"
+constexpr int ApplyBaseplate = 513;    // " Apply"
+constexpr int PixelsPerStud = 514;     // "Pixels per stud"
+constexpr int ResizeMethod = 515;      // "Resize method"
+constexpr int ColourMode = 516;        // "Colour mode"
+constexpr int Colours = 517;           // "Colours"
+constexpr int ResultViewer = 518;      // " Result Viewer "
+constexpr int Logbook = 519;           // "Logbook"
+constexpr int Fit = 520;               // "Fit"
+constexpr int FullSize = 521;          // "100 %"
+constexpr int ShowFollowMe = 522;      // "Show follow-me text"
+constexpr int Baseplate = 523;         // "Baseplate"
+constexpr int Size = 524;              // "Size"
+constexpr int SourcePicture = 525;     // "Source picture"
+constexpr int OpenPictureTitle = 526;  // "Open a picture"
+constexpr int Pictures = 527;          // "Pictures"
+constexpr int ColourTables = 528;      // "Colour tables"
+constexpr int Projects = 529;          // "Projects"
+constexpr int Zoom = 530;              // "Zoom"
+constexpr int SourceAnalysis = 3;      // "Source analysis"
+constexpr int BricklinkTable = 7;      // "“Bricklink” colour table"
+constexpr int CostSummary = 389;       // "Cost and amount summary"
+constexpr int BricksAndColours = 390;  // "Bricks and colours"
+constexpr int Language = 450;          // "Language"
+constexpr int Preferences = 451;       // "Preferences"
+constexpr int ToolBar = 452;           // "Tools"
+constexpr int PicturePixels = 453;     // "pixels", after the size of the source picture
+constexpr int Builder = 454;           // "Builder"
+constexpr int PrintOptions = 455;      // "Print options"
+constexpr int InformationPanel = 456;  // "Information"
+constexpr int Controls = 457;          // "Controls and settings"
+constexpr int WebUpdate = 458;         // "Web update"
+constexpr int GooResult = 459;         // "Goo result"
+constexpr int WindowPurposes = 460;    // 460..469: one line on what each secondary window holds
+constexpr int HelpMark = 470;          // "?"
 
 }  // namespace tessellora::intf
+
+// [tips] of the controls. Keys up to 271 are the product's own numbering;
+// keys from 280 are ours.
+namespace tessellora::tips {
+
+constexpr int CreateMosaic = 280;
+constexpr int HorizontalStuds = 281;
+constexpr int VerticalStuds = 282;
+constexpr int AutoVerticalSize = 283;
+constexpr int AutoCrop = 284;
+constexpr int RotateSource = 285;
+constexpr int Baseplate = 286;
+constexpr int PixelsPerStud = 287;
+constexpr int ResizeMethod = 288;
+constexpr int ColourMode = 289;
+constexpr int ColourList = 290;
+constexpr int Language = 291;
+constexpr int GroupHelp = 292;
+constexpr int ZoomBar = 293;
+constexpr int Fit = 294;
+constexpr int FullSize = 295;
+constexpr int ShowFollowMe = 296;
+
+}  // namespace tessellora::tips
+
+// [information]: the help texts of the groups.
+namespace tessellora::info {
+
+constexpr int BaseGroup = 1;        // the source picture
+constexpr int MatchGroup = 8;       // resizing and colours
+constexpr int PrefsSaveGroup = 16;  // preferences
+constexpr int SizeGroup = 17;       // size
+constexpr int MainHelp = 25;        // the main window
+
+}  // namespace tessellora::info

@@ -71,6 +71,10 @@ TEST(StartUp, FreshStartMakesFoldersAndReadsTheEmergencyTable) {
   EXPECT_EQ(test::ReadFile(f.app.session.folders.TempFolder + "/EmergencySet.xml"), EmergencyTableText());
   EXPECT_EQ(f.app.table.ColourCount, 8);
   EXPECT_EQ(f.app.session.DataFile, f.app.session.folders.TempFolder + "/EmergencySet.xml");
+  // No language file yet: the built-in English is written and is the only one.
+  EXPECT_EQ(f.app.languages, std::vector<std::string>{"English"});
+  EXPECT_EQ(test::ReadFile(f.app.session.folders.LanguageFolder + "/English.lan"),
+            LanguageTexts::BuiltinEnglish().ToLanFile());
 }
 
 TEST(StartUp, MissingTableFallsBackToTheOldOne) {
@@ -129,6 +133,10 @@ TEST(StartUp, UnreadableLanguageFileMarksC) {
   const StartUpResult result = RunStartUp(f.app, f.prompter);
   EXPECT_EQ(result.code, "00C-000-00");
   EXPECT_EQ(f.app.texts.Iact(183), LanguageTexts::BuiltinEnglish().Iact(183));
+  // The broken language stays the chosen one; no English is written beside it.
+  EXPECT_EQ(f.app.languages, std::vector<std::string>{"Klingon"});
+  EXPECT_EQ(f.app.session.LanguageName, "Klingon");
+  EXPECT_EQ(f.prompter.Count("inform"), 1);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The main window on the offscreen platform: opening a picture, making a
 // mosaic on the worker thread, cancelling it, the result viewer, the
-// logbook and the visual style of the settings file.
+// logbook, the visual style of the settings file, the language files, the
+// help window and the secondary windows.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -17,6 +20,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -25,6 +31,8 @@
 #include "gui/Application.h"
 #include "gui/MainWindow.h"
 #include "gui/SourceView.h"
+#include "gui/TipForm.h"
+#include "lang/TextKeys.h"
 #include "render/ui/ResultViewer.h"
 
 using tessellora::ResultViewer;
@@ -51,10 +59,16 @@ class MainWindowTest : public QObject {
   void closingDuringARunCancelsItAndSavesTheSettings();
   void unknownVisualStyleFallsBackToDiamond();
   void styleChoice();
+  void changingTheLanguageRelabelsTheWindows();
+  void unreadableLanguageShowsTheFatalBox();
+  void helpMarkAndCaptionStripShowTheGroupsHelp();
+  void hidingAndShowingRestoresExactlyTheVisibleWindows();
 
  private:
   // A started window with the sample picture open.
   std::unique_ptr<MainWindow> StartedWindowWithPicture();
+  // The settings file with these lines under [Settings].
+  static void WriteSettings(const QByteArray& lines);
 
   std::unique_ptr<QTemporaryDir> home_;
   QString picture_;
@@ -278,6 +292,181 @@ void MainWindowTest::styleChoice() {
   const auto unknown = ChooseStyle(true, true, "Marble", available);
   QCOMPARE(unknown.qtStyle, QString("Fusion"));
   QVERIFY(unknown.fellBack);
+}
+
+void MainWindowTest::WriteSettings(const QByteArray& lines) {
+  const tessellora::SessionFolders folders = tessellora::ResolveFolders();
+  QVERIFY(QDir().mkpath(QFileInfo(QString::fromStdString(folders.SettingsFile)).path()));
+  QFile settings(QString::fromStdString(folders.SettingsFile));
+  QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Text));
+  settings.write("[Settings]\n" + lines);
+}
+
+void MainWindowTest::changingTheLanguageRelabelsTheWindows() {
+  namespace intf = tessellora::intf;
+  const QString settingsFile = QString::fromStdString(tessellora::ResolveFolders().SettingsFile);
+  {
+    MainWindow window;
+    window.prompter().SetUnattended(true);
+    QVERIFY(window.StartUp().ok());
+    window.show();
+    // The first start wrote the built-in English as the only language.
+    const QString folder = QString::fromStdString(window.app().session.folders.LanguageFolder);
+    QVERIFY(QFileInfo::exists(folder + "/English.lan"));
+    QComboBox* languages = window.languageCombo();
+    QCOMPARE(languages->count(), 1);
+    QCOMPARE(languages->currentText(), QString("English"));
+    QCOMPARE(window.createButton()->text(), QString("Create mosaic"));
+
+    // Dutch names the create button and two list items; the rest shows
+    // the defaults.
+    QFile dutch(folder + "/Nederlands.lan");
+    QVERIFY(dutch.open(QIODevice::WriteOnly));
+    dutch.write("[interface]\n283=Mozaiek maken\n46=Originele kleuren\n158=Scherp\n");
+    dutch.close();
+    window.RefreshLanguageList();
+    QCOMPARE(languages->count(), 2);
+    QCOMPARE(languages->currentText(), QString("English"));
+
+    auto* resize = window.findChild<QComboBox*>("ResizeCombo");
+    auto* colourMode = window.findChild<QComboBox*>("ColourCombo");
+    resize->setCurrentIndex(1);
+    colourMode->setCurrentIndex(5);
+    languages->setCurrentIndex(languages->findText("Nederlands"));
+
+    QCOMPARE(window.app().session.LanguageName, std::string("Nederlands"));
+    QCOMPARE(window.createButton()->text(), QString("Mozaiek maken"));
+    QCOMPARE(resize->currentIndex(), 1);
+    QCOMPARE(resize->currentText(), QString("Scherp"));
+    QCOMPARE(colourMode->currentIndex(), 5);
+    QCOMPARE(colourMode->itemText(0), QString("Originele kleuren"));
+    QCOMPARE(colourMode->currentText(), QString("intf[51]"));
+    QCOMPARE(window.findChild<QGroupBox*>("SizeGroup")->title(), QString("intf[524]"));
+    QCOMPARE(window.findChild<QAction*>("OpenPicture")->text(), QString("intf[503]"));
+    QCOMPARE(window.resultViewer()->findChild<QPushButton*>("FitBtn")->text(), QString("intf[520]"));
+    QCOMPARE(window.createButton()->toolTip(), QString("tips[280]"));
+    QCOMPARE(window.secondaryWindows()[1]->windowTitle(), QString("intf[454]"));
+
+    // And back: every text is English again, the positions still kept.
+    languages->setCurrentIndex(languages->findText("English"));
+    QCOMPARE(window.createButton()->text(), QString("Create mosaic"));
+    QCOMPARE(window.createButton()->toolTip(),
+             QString::fromStdString(tessellora::LanguageTexts::BuiltinEnglish().Tips(280)));
+    QCOMPARE(resize->currentText(), QString("Sharp"));
+    QCOMPARE(colourMode->currentIndex(), 5);
+    QCOMPARE(window.secondaryWindows()[1]->windowTitle(), QString("Builder"));
+
+    languages->setCurrentIndex(languages->findText("Nederlands"));
+    window.close();
+  }
+  // The choice is kept with the settings and read at the next start.
+  QFile settings(settingsFile);
+  QVERIFY(settings.open(QIODevice::ReadOnly | QIODevice::Text));
+  QVERIFY(settings.readAll().contains("Language=Nederlands"));
+  MainWindow again;
+  again.prompter().SetUnattended(true);
+  QVERIFY(again.StartUp().ok());
+  QCOMPARE(again.languageCombo()->currentText(), QString("Nederlands"));
+  QCOMPARE(again.createButton()->text(), QString("Mozaiek maken"));
+}
+
+void MainWindowTest::unreadableLanguageShowsTheFatalBox() {
+  WriteSettings("Language=Klingon\n");
+  const QString folder = QString::fromStdString(tessellora::ResolveFolders().LanguageFolder);
+  QVERIFY(QDir().mkpath(folder + "/Klingon.lan"));  // a folder: cannot be read
+  MainWindow window;
+  window.prompter().SetUnattended(true);
+  const tessellora::StartUpResult started = window.StartUp();
+  QCOMPARE(QString::fromStdString(started.code), QString("00C-000-00"));
+  const QStringList said = window.prompter().said().filter("fatal: ");
+  QCOMPARE(said.size(), 1);
+  QVERIFY(said.front().contains("Error code: 00C-000-00"));
+  // English stands in, and the broken language is still the one chosen.
+  QCOMPARE(window.createButton()->text(), QString("Create mosaic"));
+  QCOMPARE(window.languageCombo()->currentText(), QString("Klingon"));
+}
+
+void MainWindowTest::helpMarkAndCaptionStripShowTheGroupsHelp() {
+  MainWindow window;
+  window.prompter().SetUnattended(true);
+  QVERIFY(window.StartUp().ok());
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const tessellora::LanguageTexts& texts = window.app().texts;
+  tessellora::gui::TipForm* help = window.tipForm();
+  QVERIFY(!help->isVisible());
+
+  auto* size = window.findChild<QGroupBox*>("SizeGroup");
+  QTest::mouseClick(size->findChild<QToolButton*>("HelpBtn"), Qt::LeftButton);
+  QVERIFY(help->isVisible());
+  QCOMPARE(help->windowTitle(), QString("Information on Size"));
+  QCOMPARE(help->text(), QString::fromStdString(texts.Info(tessellora::info::SizeGroup)));
+  QVERIFY(help->browser()->toPlainText().startsWith("The size of the mosaic in studs."));
+  QCOMPARE(help->width(), 350);
+  const int plainHeight = help->height();
+
+  // A press on the caption strip of another group; its text has a list and
+  // more than 250 characters.
+  auto* colours = window.findChild<QGroupBox*>("ColourGroup");
+  QTest::mouseClick(colours, Qt::LeftButton, {}, QPoint(40, 6));
+  QCOMPARE(help->windowTitle(), QString("Information on Colours"));
+  QCOMPARE(help->text(), QString::fromStdString(texts.Info(tessellora::info::MatchGroup)));
+  QCOMPARE(help->width(), 450);
+  QVERIFY(help->height() > plainHeight);
+  // Lower in the group is no help request.
+  help->hide();
+  QTest::mouseClick(colours, Qt::LeftButton, {}, QPoint(40, colours->height() - 4));
+  QVERIFY(!help->isVisible());
+}
+
+void MainWindowTest::hidingAndShowingRestoresExactlyTheVisibleWindows() {
+  MainWindow window;
+  window.prompter().SetUnattended(true);
+  QVERIFY(window.StartUp().ok());
+  window.show();
+  const std::vector<QWidget*>& windows = window.secondaryWindows();
+  QCOMPARE(windows.size(), size_t{11});
+  QCOMPARE(windows.front()->windowTitle(), QString("Bricks and colours"));
+  QCOMPARE(windows[7], static_cast<QWidget*>(window.tipForm()));
+  QCOMPARE(windows.back()->windowTitle(), QString("Cost and amount summary"));
+
+  auto visible = [&] {
+    QList<int> shown;
+    for (size_t i = 0; i < windows.size(); ++i)
+      if (windows[i]->isVisible()) shown.append(static_cast<int>(i));
+    return shown;
+  };
+  windows[1]->show();
+  windows[4]->show();
+  windows[10]->show();
+  windows[4]->hide();
+  window.HideSecondaryWindows();
+  QCOMPARE(visible(), QList<int>{});
+  QVERIFY(window.isVisible());
+  window.ShowSecondaryWindows();
+  QCOMPARE(visible(), (QList<int>{1, 10}));
+  // A second round with nothing shown brings nothing back.
+  windows[1]->hide();
+  windows[10]->hide();
+  window.HideSecondaryWindows();
+  window.ShowSecondaryWindows();
+  QCOMPARE(visible(), QList<int>{});
+
+  // A file dialog of the main window does the same around itself.
+  windows[3]->show();
+  bool hiddenWhileOpen = false;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, &window, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    hiddenWhileOpen = visible().isEmpty();
+    poll.stop();
+    dialog->close();
+  });
+  poll.start(20);
+  window.findChild<QAction*>("OpenColourTable")->trigger();
+  QVERIFY(hiddenWhileOpen);
+  QCOMPARE(visible(), QList<int>{3});
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -117,7 +117,6 @@ ResultViewer::ResultViewer(QWidget* parent) : QWidget(parent) {
   followMe_->setAttribute(Qt::WA_TransparentForMouseEvents);
   followMe_->hide();
 
-  SetTexts("Fit", "100 %", "Show follow-me text", "Zoom");
   connect(zoomBar_, &QSlider::valueChanged, this, [this](int value) { ZoomTo(value); });
   connect(fitButton_, &QPushButton::clicked, this, [this] { ZoomToFit(); });
   connect(fullSizeButton_, &QPushButton::clicked, this, [this] {

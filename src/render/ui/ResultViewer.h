@@ -41,7 +41,8 @@ class ResultViewer : public QWidget {
   // Shows a new result and zooms it to fit.
   void SetResult(ResultPicture result);
   void SetWords(const FollowMeWords& words) { words_ = words; }
-  // The captions, from the language texts.
+  // The captions, from the language texts; the owner sets them (again on
+  // every change of language).
   void SetTexts(const QString& fit, const QString& fullSize, const QString& followMe, const QString& zoom);
 
   // The picture shown (wrapping the viewer's own copy of the result).
