@@ -120,7 +120,8 @@ SizeState SizeChange(MosaicSettings& s, MosaicSession& session, const ColourTabl
   const double needed = session.SourceWidth > 0 ? static_cast<double>(session.SourceHeight) /
                                                       session.SourceWidth * s.Width / session.CellAspect
                                                 : 0.0;
-  state.heightLabel = kMaxStuds < needed ? texts.Iact(iact::MaximumSizeExceeded) : texts.Intf(116);
+  state.heightLabel =
+      kMaxStuds < needed ? texts.Iact(iact::MaximumSizeExceeded) : texts.Intf(intf::VerticalStuds);
   return state;
 }
 
@@ -146,7 +147,7 @@ bool BuilderOffered(int builderMax, float imageMB, int coloursUsed) {
 }
 
 std::string ColoursUsedLabel(const LanguageTexts& texts, int used) {
-  return Format("%s: %d", texts.Intf(83).c_str(), used);
+  return Format("%s: %d", texts.Intf(intf::AmountOfColoursUsed).c_str(), used);
 }
 
 std::string EstimatedCostLabel(const LanguageTexts& texts, int cost, const std::string& currencyCode) {

@@ -478,8 +478,7 @@ void MainWindow::ApplyTexts() {
   tabs_->setTabText(1, text(intf::Logbook));
   viewer_->SetTexts(text(intf::Fit), text(intf::FullSize), text(intf::ShowFollowMe), text(intf::Zoom));
   viewer_->SetWords({t.Intf(intf::Studs), t.Intf(intf::LShape)});
-  coloursUsedLabel_->setText(text(intf::AmountOfColoursUsed) + ": " +
-                             QString::number(app_.session.ColoursUsed));
+  coloursUsedLabel_->setText(Q(ColoursUsedLabel(t, app_.session.ColoursUsed)));
   RefreshSourceView();
 
   for (auto& [window, keys] : shells_) window->SetTexts(text(keys.first), text(keys.second));
@@ -767,11 +766,7 @@ bool MainWindow::StartCreate() {
   hooks.BuilderMax = app_.preferences.BuilderMax;
   hooks.ShowColoursUsed = [this](int used) {
     QMetaObject::invokeMethod(
-        this,
-        [this, used] {
-          coloursUsedLabel_->setText(Q(app_.texts.Intf(intf::AmountOfColoursUsed)) + ": " +
-                                     QString::number(used));
-        },
+        this, [this, used] { coloursUsedLabel_->setText(Q(ColoursUsedLabel(app_.texts, used))); },
         Qt::QueuedConnection);
   };
   RunOnWorker([this, hooks] { return CreateMosaic(app_, app_.session.Source, prompter_, progress_, hooks); });
@@ -858,8 +853,7 @@ void MainWindow::FinishWork() {
   RefreshBaseplates();
   RunSizeChange(false);
   RefreshSourceView(true);  // an opened project may bring its own picture
-  coloursUsedLabel_->setText(Q(app_.texts.Intf(intf::AmountOfColoursUsed)) + ": " +
-                             QString::number(app_.session.ColoursUsed));
+  coloursUsedLabel_->setText(Q(ColoursUsedLabel(app_.texts, app_.session.ColoursUsed)));
   costLabel_->setText(Q(outcome_.costLabel));
   emit creationFinished(outcome_.completed);
 }

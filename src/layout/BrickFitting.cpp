@@ -20,6 +20,14 @@ int ShapeWithSize(const ColourTable& table, int width, int height) {
   return found;
 }
 
+int ShapeOfFootprint(const ColourTable& table, int across, int down) {
+  const int lo = std::min(across, down);
+  const int hi = std::max(across, down);
+  if (lo < 0 || hi > kMaxShapeSide) return -1;
+  const int s = table.ShapeIndex[static_cast<size_t>(lo)][static_cast<size_t>(hi)];
+  return s >= 0 && s < table.BrickCount ? s : -1;
+}
+
 std::vector<int> CountCellsPerColour(const Image& matched, const ColourTable& table, Progress& progress) {
   std::unordered_map<uint32_t, int> pixels;
   for (int y = 0; y < matched.height(); ++y) {
@@ -419,12 +427,8 @@ float TotalCost(const LayoutGrid& layout, const ColourTable& table) {
     for (int x = 0; x < layout.Width(); ++x) {
       const LayoutCell& cell = layout(x, y);
       if (cell.across <= 0 || cell.down <= 0 || cell.colour < 0 || cell.colour >= table.ColourCount) continue;
-      const int lo = std::min(cell.across, cell.down);
-      const int hi = std::max(cell.across, cell.down);
-      if (hi > kMaxShapeSide) continue;
-      const int s = table.ShapeIndex[static_cast<size_t>(lo)][static_cast<size_t>(hi)];
-      if (s < 0 || s >= table.BrickCount) continue;
-      total += static_cast<float>(table.BrickCost(s, cell.colour));
+      const int s = ShapeOfFootprint(table, cell.across, cell.down);
+      if (s >= 0) total += static_cast<float>(table.BrickCost(s, cell.colour));
     }
   }
   return total;
@@ -440,11 +444,8 @@ float RestoreSavedLayout(const LayoutGrid& saved, ColourTable& table, LayoutGrid
       if (cell.colour < 0 || cell.colour >= table.ColourCount) continue;
       if (cell.across != 0 && cell.down != 0) table.Active[static_cast<size_t>(cell.colour)] = 1;
       if (cell.across <= 0 || cell.down <= 0) continue;
-      const int lo = std::min(cell.across, cell.down);
-      const int hi = std::max(cell.across, cell.down);
-      if (hi > kMaxShapeSide) continue;
-      const int s = table.ShapeIndex[static_cast<size_t>(lo)][static_cast<size_t>(hi)];
-      if (s >= 0 && s < table.BrickCount) ++table.BrickUsed(s, cell.colour);
+      const int s = ShapeOfFootprint(table, cell.across, cell.down);
+      if (s >= 0) ++table.BrickUsed(s, cell.colour);
     }
   }
   return TotalCost(layout, table);
@@ -454,11 +455,6 @@ float ApplyTransparencyMask(const Image& mask, ColourTable& table, LayoutGrid& l
   const int one = ShapeWithSize(table, 1, 1);
   auto transparent = [&](int x, int y) {
     return x < mask.width() && y < mask.height() && AlphaOf(mask.at(x, y)) == 0;
-  };
-  auto shapeOf = [&](const LayoutCell& cell) {
-    const int lo = std::min(cell.across, cell.down);
-    const int hi = std::max(cell.across, cell.down);
-    return hi > kMaxShapeSide ? -1 : table.ShapeIndex[static_cast<size_t>(lo)][static_cast<size_t>(hi)];
   };
   for (int y = 0; y < layout.Height(); ++y) {
     for (int x = 0; x < layout.Width(); ++x) {
@@ -470,8 +466,8 @@ float ApplyTransparencyMask(const Image& mask, ColourTable& table, LayoutGrid& l
       if (clear == 0) continue;
       const int cells = brick.across * brick.down;
       if (clear < cells && one < 0) continue;  // cannot be cut back: the brick stays whole
-      const int s = shapeOf(brick);
-      if (s >= 0 && s < table.BrickCount) --table.BrickUsed(s, brick.colour);
+      const int s = ShapeOfFootprint(table, brick.across, brick.down);
+      if (s >= 0) --table.BrickUsed(s, brick.colour);
       for (int v = y; v < y + brick.down; ++v) {
         for (int u = x; u < x + brick.across; ++u) {
           if (transparent(u, v)) {

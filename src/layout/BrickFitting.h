@@ -74,6 +74,10 @@ using CellBrickMap = StudGrid<CellBrick>;
 // 2 x 2 block.
 CellBrickMap BuildBricks(const LayoutGrid& layout);
 
+// The shape of a brick with these extents in either orientation, through
+// ShapeIndex; -1 when the footprint is out of range.
+int ShapeOfFootprint(const ColourTable& table, int across, int down);
+
 // Index of the last shape with exactly this width and height; -1 when none.
 int ShapeWithSize(const ColourTable& table, int width, int height);
 

@@ -211,10 +211,12 @@ std::string EmergencyTablePath(const std::string& tempFolder) {
   return JoinPath(tempFolder, kEmergencyFileName);
 }
 
-std::vector<std::string> DatasetProblems(const std::string& path, const LanguageTexts& texts) {
+namespace {
+
+// The validator's lines for a parsed file, with the heading; empty when the
+// file is acceptable.
+std::vector<std::string> ProblemsOf(const ParsedFile& parsed, const LanguageTexts& texts) {
   std::vector<std::string> problems;
-  ParsedFile parsed;
-  ParseFile(path, parsed);
   if (!parsed.ok) {
     problems.push_back(texts.Iact(iact::FailedToReadDataFile));
   } else {
@@ -224,11 +226,13 @@ std::vector<std::string> DatasetProblems(const std::string& path, const Language
   return problems;
 }
 
-bool ValidateDataset(DatasetFiles& files, const DatasetServices& services) {
+// Validation of the file a read is about to read, parsed into `parsed` so
+// that the read does not parse it a second time.
+bool ValidateInto(DatasetFiles& files, const DatasetServices& services, ParsedFile& parsed) {
   if (!FileExists(files.DataFile)) files.DataFile = EmergencyTablePath(files.TempFolder);
   // While a project is opened, the file that will be read is the project.
-  const std::string& path = files.Restoring ? files.ProjectFile : files.DataFile;
-  const std::vector<std::string> problems = DatasetProblems(path, services.texts);
+  ParseFile(files.Restoring ? files.ProjectFile : files.DataFile, parsed);
+  const std::vector<std::string> problems = ProblemsOf(parsed, services.texts);
   if (problems.empty()) return true;
   std::string text;
   for (size_t i = 0; i < problems.size(); ++i) {
@@ -238,6 +242,19 @@ bool ValidateDataset(DatasetFiles& files, const DatasetServices& services) {
   services.prompter.Warn(text);
   if (!files.Restoring) files.DataFile = files.OldDataFile;
   return false;
+}
+
+}  // namespace
+
+std::vector<std::string> DatasetProblems(const std::string& path, const LanguageTexts& texts) {
+  ParsedFile parsed;
+  ParseFile(path, parsed);
+  return ProblemsOf(parsed, texts);
+}
+
+bool ValidateDataset(DatasetFiles& files, const DatasetServices& services) {
+  ParsedFile parsed;
+  return ValidateInto(files, services, parsed);
 }
 
 namespace {
@@ -447,7 +464,8 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 DatasetReadOutcome ReadDataset(DatasetFiles& files, ColourTable& table, ProjectTarget& project,
                                const DatasetServices& services, const DatasetHooks& hooks) {
   DatasetReadOutcome outcome;
-  if (!ValidateDataset(files, services)) {
+  ParsedFile parsed;
+  if (!ValidateInto(files, services, parsed)) {
     outcome.rejected = true;
     return outcome;
   }
@@ -463,8 +481,6 @@ DatasetReadOutcome ReadDataset(DatasetFiles& files, ColourTable& table, ProjectT
   state.sourceFile = project.SourceFile;
 
   bool error = false;
-  ParsedFile parsed;
-  ParseFile(files.Restoring ? files.ProjectFile : files.DataFile, parsed);
   if (!parsed.ok) {
     error = true;
   } else {
