@@ -65,6 +65,14 @@ constexpr uint32_t DisplayToPacked(uint32_t argb) {
   return PackColour(RedOf(argb), GreenOf(argb), BlueOf(argb));
 }
 
+// HSL lightness on 0..1: (max + min) / 2 of the three channels scaled to 0..1.
+constexpr double HslLightness(const Rgb& c) {
+  const int high =
+      c.red > c.green ? (c.red > c.blue ? c.red : c.blue) : (c.green > c.blue ? c.green : c.blue);
+  const int low = c.red < c.green ? (c.red < c.blue ? c.red : c.blue) : (c.green < c.blue ? c.green : c.blue);
+  return (high + low) / 510.0;
+}
+
 // Six hex digits "RRGGBB" (upper case) and back. ParseHexRgb accepts exactly
 // six hex digits; anything else gives the fallback.
 std::string HexRgb(const Rgb& c);

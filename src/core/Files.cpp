@@ -1,6 +1,7 @@
 #include "core/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,18 @@ bool FileExists(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
   return fs::is_regular_file(path, ec);
+}
+
+bool FileInUse(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  if (!locked) ::flock(fd, LOCK_UN);
+  ::close(fd);
+  return locked;
 }
 
 bool DirectoryExists(const std::string& path) {

@@ -12,6 +12,9 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Creates the folder and its parents; fine when it exists already.
 Status EnsureDirectory(const std::string& path);
+// True when the file exists but cannot be opened for reading and writing
+// with an exclusive lock: another program holds it, or it is read-only.
+bool FileInUse(const std::string& path);
 Result<std::string> ReadTextFile(const std::string& path);
 // Writes the content to "<path>.tmp-XXXXXX" beside the target, flushes it to
 // disk and renames it over the target. On failure the old file is untouched.

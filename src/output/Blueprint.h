@@ -1,0 +1,38 @@
+#pragma once
+// What the blueprints (PDF, XLSX) and the amounts window read of a finished
+// mosaic. The caller binds it to its session; the outputs change nothing.
+
+#include <string>
+#include <vector>
+
+#include "core/Image.h"
+#include "lang/LanguageTexts.h"
+#include "tables/ColourTable.h"
+#include "tables/LayoutGrid.h"
+
+namespace tessellora {
+
+struct BlueprintInputs {
+  const ColourTable* table = nullptr;
+  const LayoutGrid* layout = nullptr;  // anchors hold colour and extents; colour < 0 is an empty stud
+  const Image* result = nullptr;       // the rendered mosaic (cover picture)
+  const LanguageTexts* texts = nullptr;
+  int MosaicWidth = 0;
+  int MosaicHeight = 0;
+  float CellAspect = 1.0f;
+  bool IsDuplo = false;
+  bool EvenBrickSet = false;
+  bool Sideways = false;   // "Bricked like a wall"
+  float TotalCost = 0.0f;  // in the table's price unit
+  int Unity = 100;         // pieces per price
+  std::string CurrencyCode = "EUR";
+  std::string ProjectName;  // the source picture's file name without folder and extension
+  std::string SizeText;     // the size label of the main window, e.g. "Size: 76.8 x 67.2 cm (12 MB)"
+  // Ministeck sets and strips per colour, and the set and strip prices as typed.
+  std::vector<int> MinisteckSets;
+  std::vector<int> MinisteckStrips;
+  std::string SetPrice;
+  std::string StripPrice;
+};
+
+}  // namespace tessellora
