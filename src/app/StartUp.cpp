@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include <filesystem>
+
 #include "app/Folders.h"
 #include "core/Files.h"
 #include "lang/Languages.h"
@@ -111,6 +113,36 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
   if (!result.ok()) {
     prompter.Fatal(FatalStartMessage(app.texts, code));
     result.terminate = code[6] == 'E';
+  }
+  return result;
+}
+
+StartUpResult RunFirstActivation(ApplicationState& app, Prompter& prompter, const ActivationHooks& hooks) {
+  StartUpResult result;
+  result.code = kActivateCodeClean;
+  MosaicSession& session = app.session;
+  if (session.Activated) return result;
+  std::string& code = result.code;
+
+  RunHook(hooks.ApplyTexts);
+  if (!RunHook(hooks.Catalogue)) MarkStartCode(code, 1, 'C');
+  RunHook(hooks.LayOut);
+  session.FormsReady = true;
+  if (!RunHook(hooks.SizeChange)) MarkStartCode(code, 2, 'B');
+  session.Activated = true;
+
+  // The animation's scratch path file does not outlive a session.
+  bool cleaned = true;
+  const std::string scratch = JoinPath(session.folders.TempFolder, "Custom.pbx");
+  std::error_code ec;
+  if (std::filesystem::exists(scratch, ec) && !std::filesystem::remove(scratch, ec)) cleaned = false;
+  if (!RunHook(hooks.SelectStyle) || !cleaned) MarkStartCode(code, 3, 'D');
+  if (!RunHook(hooks.WallAndGuides)) MarkStartCode(code, 5, '2');
+  if (!RunHook(hooks.StartTimers)) MarkStartCode(code, 6, '6');
+
+  if (!result.ok()) {
+    prompter.Fatal(FatalStartMessage(app.texts, code));
+    result.terminate = code[0] == 'C' || code[1] == 'B' || code[5] == '6';
   }
   return result;
 }

@@ -28,7 +28,7 @@ struct StartUpHooks {
 struct StartUpResult {
   std::string code = kStartCodeClean;
   bool terminate = false;  // the failure is one the program cannot run with
-  bool ok() const { return code == kStartCodeClean; }
+  bool ok() const { return code.find_first_not_of("0-") == std::string::npos; }
 };
 
 // Marks position (1-based, the dashes counted) of the code.
@@ -41,5 +41,25 @@ std::string FatalStartMessage(const LanguageTexts& texts, const std::string& cod
 // language and the colour table, builds the recent-files menu and runs the
 // hooks, in the product's order.
 StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartUpHooks& hooks = {});
+
+inline constexpr const char* kActivateCodeClean = "000-00";
+
+// The window steps of the first activation, each false when it failed.
+struct ActivationHooks {
+  std::function<bool()> ApplyTexts;     // language texts onto the windows, column widths
+  std::function<bool()> Catalogue;      // the catalogue data and its overview
+  std::function<bool()> LayOut;         // the main window's layout, the about text
+  std::function<bool()> SizeChange;     // baseplate size and size change
+  std::function<bool()> SelectStyle;    // the active style in the style list
+  std::function<bool()> WallAndGuides;  // "Bricked like a wall" for the table, size change, guides
+  std::function<bool()> StartTimers;    // start time, update timer
+};
+
+// The first activation of the main window, once (Activated guards it): a
+// six-character code "000-00" collects the failures; a changed code ends in
+// the fatal message, and failures of the catalogue, the size change or the
+// timers end the program.
+StartUpResult RunFirstActivation(ApplicationState& app, Prompter& prompter,
+                                 const ActivationHooks& hooks = {});
 
 }  // namespace tessellora

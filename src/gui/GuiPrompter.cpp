@@ -24,6 +24,14 @@ void GuiPrompter::OnGuiThread(Show&& show) {
   }
 }
 
+template <typename Dialog>
+auto GuiPrompter::Around(Dialog&& dialog) {
+  if (beforeDialog_) beforeDialog_();
+  auto answer = dialog();
+  if (afterDialog_) afterDialog_();
+  return answer;
+}
+
 // Records the message; true when no dialog is to be shown. Runs on the GUI
 // thread only.
 bool GuiPrompter::Quiet(const char* kind, const std::string& text) {
@@ -34,21 +42,30 @@ bool GuiPrompter::Quiet(const char* kind, const std::string& text) {
 void GuiPrompter::Warn(const std::string& text) {
   OnGuiThread([&] {
     if (!Quiet("warn", text))
-      QMessageBox::warning(window_, QCoreApplication::applicationName(), QString::fromStdString(text));
+      Around([&] {
+        return QMessageBox::warning(window_, QCoreApplication::applicationName(),
+                                    QString::fromStdString(text));
+      });
   });
 }
 
 void GuiPrompter::Inform(const std::string& text) {
   OnGuiThread([&] {
     if (!Quiet("inform", text))
-      QMessageBox::information(window_, QCoreApplication::applicationName(), QString::fromStdString(text));
+      Around([&] {
+        return QMessageBox::information(window_, QCoreApplication::applicationName(),
+                                        QString::fromStdString(text));
+      });
   });
 }
 
 void GuiPrompter::Fatal(const std::string& text) {
   OnGuiThread([&] {
     if (!Quiet("fatal", text))
-      QMessageBox::critical(window_, QCoreApplication::applicationName(), QString::fromStdString(text));
+      Around([&] {
+        return QMessageBox::critical(window_, QCoreApplication::applicationName(),
+                                     QString::fromStdString(text));
+      });
   });
 }
 
@@ -59,8 +76,10 @@ bool GuiPrompter::Ask(const std::string& text) {
       yes = answer_;
       return;
     }
-    yes = QMessageBox::question(window_, QCoreApplication::applicationName(), QString::fromStdString(text),
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    yes = Around([&] {
+            return QMessageBox::question(window_, QCoreApplication::applicationName(),
+                                         QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No);
+          }) == QMessageBox::Yes;
   });
   return yes;
 }
@@ -74,9 +93,10 @@ std::optional<std::string> GuiPrompter::AskText(const std::string& caption, cons
       return;
     }
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(window_, QString::fromStdString(caption), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(proposed), &ok);
+    const QString text = Around([&] {
+      return QInputDialog::getText(window_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                                   QLineEdit::Normal, QString::fromStdString(proposed), &ok);
+    });
     if (ok) answer = text.toStdString();
   });
   return answer;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "core/Prompter.h"
@@ -22,10 +23,18 @@ class GuiPrompter : public QObject, public Prompter {
   // The dialogs' parent window.
   void SetWindow(QWidget* window) { window_ = window; }
 
+  // Run before and after every dialog shown (the owner hides its floating
+  // windows around modal dialogs).
+  void SetAroundDialog(std::function<void()> before, std::function<void()> after) {
+    beforeDialog_ = std::move(before);
+    afterDialog_ = std::move(after);
+  }
+
   // Unattended runs (tests, screenshots): nothing is shown, every question
   // gets `answer` and every text input its proposed text; what was said is
   // kept in said().
   void SetUnattended(bool answer);
+  void SetAttended() { unattended_ = false; }
   const QStringList& said() const { return said_; }
 
   // While the window closes, calls from the worker get the unattended
@@ -45,12 +54,16 @@ class GuiPrompter : public QObject, public Prompter {
   template <typename Show>
   void OnGuiThread(Show&& show);
   bool Quiet(const char* kind, const std::string& text);
+  template <typename Dialog>
+  auto Around(Dialog&& dialog);
 
   QWidget* window_ = nullptr;
   bool unattended_ = false;
   bool answer_ = false;
   std::atomic<bool> closing_{false};
   QStringList said_;
+  std::function<void()> beforeDialog_;
+  std::function<void()> afterDialog_;
 };
 
 }  // namespace tessellora::gui

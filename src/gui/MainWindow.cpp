@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/PictureIntake.h"
 #include "app/ProjectCommands.h"
@@ -82,6 +83,7 @@ QIcon Swatch(uint32_t argb) {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("MainWindow");
   prompter_.SetWindow(this);
+  prompter_.SetAroundDialog([this] { HideSecondaryWindows(); }, [this] { ShowSecondaryWindows(); });
   BuildActions();
   BuildPanels();
   BuildStatusBar();
@@ -129,18 +131,36 @@ StartUpResult MainWindow::StartUp() {
 
   ApplyVisualStyle(app_);
   FillLanguageCombo();  // the start-up has listed them
-  ApplyTexts();
-  ApplyHints();
   RefreshRecentMenu();
   RefreshColourList();
   RefreshBaseplates();
-  // First activation: the baseplate and the size change.
-  app_.session.FormsReady = true;
-  app_.session.Activated = true;
-  limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
-                         app_.settings.ApplyPlateSize);
-  RunSizeChange(false);
+
+  // The first activation.
+  ActivationHooks activation;
+  activation.ApplyTexts = [this] {
+    ApplyTexts();
+    ApplyHints();
+    return true;
+  };
+  activation.SizeChange = [this] {
+    limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
+                           app_.settings.ApplyPlateSize);
+    RunSizeChange(false);
+    return true;
+  };
+  activation.WallAndGuides = [this] {
+    RefreshWallSwitch();
+    RunSizeChange(false);
+    return true;
+  };
+  activation.StartTimers = [this] {
+    statusTimer_->start();
+    UpdateStatus();
+    return true;
+  };
+  const StartUpResult activated = RunFirstActivation(app_, prompter_, activation);
   RefreshSourceView(true);
+  if (activated.terminate) return activated;
   return result;
 }
 
@@ -214,6 +234,8 @@ void MainWindow::BuildPanels() {
   autoHeight_ = new QCheckBox;
   autoCrop_ = new QCheckBox;
   rotate_ = new QCheckBox;
+  sideways_ = new QCheckBox;
+  sideways_->setObjectName("CBSideways");
   baseplateLabel_ = new QLabel;
   baseplateCombo_ = new QComboBox;
   baseplateCombo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -232,6 +254,7 @@ void MainWindow::BuildPanels() {
   grid->addWidget(autoHeight_, row++, 0, 1, 3);
   grid->addWidget(autoCrop_, row++, 0, 1, 3);
   grid->addWidget(rotate_, row++, 0, 1, 3);
+  grid->addWidget(sideways_, row++, 0, 1, 3);
   grid->addWidget(baseplateLabel_, row, 0);
   grid->addWidget(baseplateCombo_, row, 1);
   grid->addWidget(applyBaseplate_, row++, 2);
@@ -269,8 +292,12 @@ void MainWindow::BuildPanels() {
   langLabel_ = new QLabel;
   langCombo_ = new QComboBox;
   langCombo_->setObjectName("LangCombo");
+  saveAtExit_ = new QCheckBox;
+  saveAtExit_->setObjectName("SWSaveAtExit");
+  saveAtExit_->setChecked(true);
   prefs->addWidget(langLabel_, 0, 0);
   prefs->addWidget(langCombo_, 0, 1);
+  prefs->addWidget(saveAtExit_, 1, 0, 1, 2);
   prefs->setColumnStretch(1, 1);
   panel->addWidget(prefsGroup);
   panel->addStretch(1);
@@ -333,6 +360,11 @@ void MainWindow::BuildPanels() {
     RunSizeChange(false);
     RefreshSourceView(true);
   });
+  connect(sideways_, &QCheckBox::toggled, this, [this](bool on) {
+    if (refreshing_ || IsCreating()) return;
+    SetSidewaysMosaic(app_, on);
+    RunSizeChange(false);
+  });
   connect(baseplateCombo_, &QComboBox::currentIndexChanged, this, [this] { BaseplateChanged(); });
   connect(applyBaseplate_, &QCheckBox::toggled, this, [this] { BaseplateChanged(); });
   connect(resizeCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -372,6 +404,7 @@ QGroupBox* MainWindow::NewGroup(const char* name, int helpKey) {
   help->setCursor(Qt::PointingHandCursor);
   connect(help, &QToolButton::clicked, this, [this, group] { ShowGroupHelp(group); });
   group->installEventFilter(this);
+  group->setMouseTracking(true);
   groups_.push_back(group);
   return group;
 }
@@ -413,6 +446,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (group && event->type() == QEvent::Resize) {
     if (auto* help = group->findChild<QToolButton*>("HelpBtn", Qt::FindDirectChildrenOnly))
       help->move(group->width() - help->width() - 4, 0);
+  } else if (group && event->type() == QEvent::MouseMove) {
+    // The caption strip is a help link: show the hand over it.
+    if (static_cast<QMouseEvent*>(event)->position().y() < 20)
+      group->setCursor(Qt::PointingHandCursor);
+    else
+      group->unsetCursor();
   } else if (group && event->type() == QEvent::MouseButtonPress) {
     if (static_cast<QMouseEvent*>(event)->position().y() < 20) {
       ShowGroupHelp(group);
@@ -430,8 +469,6 @@ void MainWindow::BuildStatusBar() {
   statusTimer_ = new QTimer(this);
   statusTimer_->setInterval(1000);
   connect(statusTimer_, &QTimer::timeout, this, [this] { UpdateStatus(); });
-  statusTimer_->start();
-  UpdateStatus();
 }
 
 void MainWindow::ApplyTexts() {
@@ -451,10 +488,12 @@ void MainWindow::ApplyTexts() {
   for (QGroupBox* group : groups_)
     group->findChild<QToolButton*>("HelpBtn", Qt::FindDirectChildrenOnly)->setText(text(intf::HelpMark));
   langLabel_->setText(text(intf::Language));
+  saveAtExit_->setText(text(intf::SaveAtExit));
   widthLabel_->setText(text(intf::HorizontalStuds));
   autoHeight_->setText(text(intf::AutoVerticalSize));
   autoCrop_->setText(text(intf::AutoCrop));
   rotate_->setText(text(intf::RotateSource));
+  sideways_->setText(text(intf::BrickedLikeAWall));
   baseplateLabel_->setText(text(intf::Baseplate));
   applyBaseplate_->setText(text(intf::ApplyBaseplate));
   pixelsLabel_->setText(text(intf::PixelsPerStud));
@@ -493,6 +532,8 @@ void MainWindow::ApplyHints() {
       {autoHeight_, tips::AutoVerticalSize},
       {autoCrop_, tips::AutoCrop},
       {rotate_, tips::RotateSource},
+      {sideways_, tips::BrickedLikeAWall},
+      {saveAtExit_, tips::SaveAtExit},
       {baseplateCombo_, tips::Baseplate},
       {pixelsSpin_, tips::PixelsPerStud},
       {resizeCombo_, tips::ResizeMethod},
@@ -557,6 +598,8 @@ void MainWindow::ShowGroupHelp(QGroupBox* group) {
 }
 
 void MainWindow::HideSecondaryWindows() {
+  // Dialogs may open dialogs: only the outermost pair hides and shows.
+  if (dialogDepth_++ > 0) return;
   hiddenWindows_.clear();
   for (QWidget* window : secondary_) {
     if (!window->isVisible()) continue;
@@ -566,6 +609,7 @@ void MainWindow::HideSecondaryWindows() {
 }
 
 void MainWindow::ShowSecondaryWindows() {
+  if (dialogDepth_ == 0 || --dialogDepth_ > 0) return;
   for (QWidget* window : hiddenWindows_) window->show();
   hiddenWindows_.clear();
 }
@@ -607,6 +651,17 @@ void MainWindow::RefreshColourList() {
   refreshing_ = false;
 }
 
+void MainWindow::RefreshWallSwitch() {
+  // Walls are built of LEGO bricks; beads and Ministeck lie flat.
+  const bool possible = app_.table.LibraryName == "Lego" && !app_.table.IsBeads;
+  if (!possible && app_.settings.Sideways) SetSidewaysMosaic(app_, false);
+  const bool wasRefreshing = refreshing_;
+  refreshing_ = true;
+  sideways_->setEnabled(possible);
+  sideways_->setChecked(app_.settings.Sideways);
+  refreshing_ = wasRefreshing;
+}
+
 void MainWindow::RefreshBaseplates() {
   refreshing_ = true;
   baseplateCombo_->clear();
@@ -646,6 +701,7 @@ void MainWindow::RefreshSizeControls() {
   autoHeight_->setChecked(s.AutoVerSize);
   autoCrop_->setChecked(s.AutoCrop);
   rotate_->setChecked(s.Rotate);
+  sideways_->setChecked(s.Sideways);
   resizeCombo_->setCurrentIndex(std::clamp(s.ResizeMethod, 0, kResizeMethods - 1));
   colourModeCombo_->setCurrentIndex(std::clamp(s.ColourMode, 0, kColourModes - 1));
   refreshing_ = false;
@@ -746,6 +802,7 @@ bool MainWindow::OpenColourTable(const QString& file) {
   if (IsCreating()) return false;
   const bool opened = OpenTable(app_, file.toStdString(), prompter_);
   RefreshColourList();
+  RefreshWallSwitch();
   RefreshBaseplates();
   limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
                          app_.settings.ApplyPlateSize);
@@ -824,6 +881,8 @@ void MainWindow::SaveProjectCommand() {
 }
 
 void MainWindow::ExitCommand() {
+  // Exit always keeps the settings, whatever the save-at-exit switch says.
+  SaveSettings(app_);
   close();
 }
 
@@ -851,6 +910,7 @@ void MainWindow::FinishWork() {
                          app_.settings.ApplyPlateSize);
   RefreshColourList();
   RefreshBaseplates();
+  RefreshWallSwitch();
   RunSizeChange(false);
   RefreshSourceView(true);  // an opened project may bring its own picture
   coloursUsedLabel_->setText(Q(ColoursUsedLabel(app_.texts, app_.session.ColoursUsed)));
@@ -925,7 +985,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   HideSecondaryWindows();
   statusTimer_->stop();
-  SaveSettings(app_);
+  if (saveAtExit_->isChecked()) SaveSettings(app_);
+  std::error_code ignored;
+  std::filesystem::remove(JoinPath(app_.session.folders.TempFolder, "Custom.pbx"), ignored);
   event->accept();
 }
 

@@ -98,6 +98,7 @@ class MainWindow : public QMainWindow {
   QListWidget* colourList() const { return colourList_; }
   QLabel* sizeLabel() const { return sizeLabel_; }
   QComboBox* languageCombo() const { return langCombo_; }
+  QCheckBox* saveAtExitSwitch() const { return saveAtExit_; }
   TipForm* tipForm() const { return tipForm_; }
 
  signals:
@@ -141,6 +142,8 @@ class MainWindow : public QMainWindow {
   void RefreshRecentMenu();
   void RefreshColourList();
   void RefreshBaseplates();
+  // "Bricked like a wall" is possible for LEGO tables only.
+  void RefreshWallSwitch();
   void RefreshSizeControls();
   // The crop rectangle; the picture too when it changed.
   void RefreshSourceView(bool pictureChanged = false);
@@ -183,6 +186,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* autoHeight_ = nullptr;
   QCheckBox* autoCrop_ = nullptr;
   QCheckBox* rotate_ = nullptr;
+  QCheckBox* sideways_ = nullptr;
   QLabel* baseplateLabel_ = nullptr;
   QComboBox* baseplateCombo_ = nullptr;
   QCheckBox* applyBaseplate_ = nullptr;
@@ -203,11 +207,13 @@ class MainWindow : public QMainWindow {
   std::vector<QGroupBox*> groups_;
   QLabel* langLabel_ = nullptr;
   QComboBox* langCombo_ = nullptr;
+  QCheckBox* saveAtExit_ = nullptr;
   QToolBar* toolBar_ = nullptr;
 
   std::vector<QWidget*> secondary_;
   std::vector<std::pair<ShellWindow*, std::pair<int, int>>> shells_;  // caption and purpose keys
   std::vector<QWidget*> hiddenWindows_;
+  int dialogDepth_ = 0;  // nested modal dialogs
   TipForm* tipForm_ = nullptr;
 
   QTabWidget* tabs_ = nullptr;

@@ -112,6 +112,8 @@ constexpr BuiltinText kEnglish[] = {
     {TextSection::Tips, 294, "Fit the whole result in the window"},
     {TextSection::Tips, 295, "Show the result at its own size"},
     {TextSection::Tips, 296, "Name the brick under the mouse"},
+    {TextSection::Tips, 297, "Build the mosaic as a wall of bricks seen from the side"},
+    {TextSection::Tips, 298, "Keep the settings when the window is closed"},
     {TextSection::Information, 1,
      "The source picture is the photograph the mosaic is made of. Open it with the File menu or pick one "
      "of the recent pictures. Draw a rectangle on the picture to choose the part that becomes the mosaic."},
@@ -245,6 +247,7 @@ constexpr BuiltinText kEnglish[] = {
     {TextSection::Interface, 496, "Default line colour"},
     {TextSection::Interface, 497, "Save settings at exit"},
     {TextSection::Interface, 498, "Show guidelines in overviews"},
+    {TextSection::Interface, 499, " Bricked like a wall"},
 };
 
 LanguageTexts MakeBuiltinEnglish() {

@@ -185,6 +185,7 @@ constexpr int Cancel = 495;                // "Cancel"
 constexpr int DefaultLineColour = 496;     // "Default line colour"
 constexpr int SaveAtExit = 497;            // "Save settings at exit"
 constexpr int ShowGuidelines = 498;        // "Show guidelines in overviews"
+constexpr int BrickedLikeAWall = 499;      // " Bricked like a wall"
 
 }  // namespace tessellora::intf
 
@@ -209,6 +210,8 @@ constexpr int ZoomBar = 293;
 constexpr int Fit = 294;
 constexpr int FullSize = 295;
 constexpr int ShowFollowMe = 296;
+constexpr int BrickedLikeAWall = 297;
+constexpr int SaveAtExit = 298;
 
 }  // namespace tessellora::tips
 

@@ -139,6 +139,51 @@ TEST(StartUp, UnreadableLanguageFileMarksC) {
   EXPECT_EQ(f.prompter.Count("inform"), 1);
 }
 
+TEST(StartUp, FirstActivationRunsOnceAndEndsOnlyForItsFatalMarks) {
+  struct Case {
+    const char* failing;  // hooks that fail
+    const char* code;
+    bool terminate;
+  };
+  const Case cases[] = {
+      {"", "000-00", false},           {"catalogue", "C00-00", true}, {"size", "0B0-00", true},
+      {"style", "00D-00", false},      {"wall", "000-20", false},     {"timers", "000-06", true},
+      {"style wall", "00D-20", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    StartUpFixture f;
+    const std::string failing = c.failing;
+    auto hook = [&failing](const char* name) {
+      return [fails = failing.find(name) != std::string::npos] { return !fails; };
+    };
+    ActivationHooks hooks;
+    hooks.Catalogue = hook("catalogue");
+    hooks.SizeChange = hook("size");
+    hooks.SelectStyle = hook("style");
+    hooks.WallAndGuides = hook("wall");
+    hooks.StartTimers = hook("timers");
+    const StartUpResult result = RunFirstActivation(f.app, f.prompter, hooks);
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.terminate, c.terminate);
+    EXPECT_EQ(f.prompter.Count("inform"), failing.empty() ? 0 : 1);
+    EXPECT_TRUE(f.app.session.Activated);
+    EXPECT_TRUE(f.app.session.FormsReady);
+    // A second activation does nothing.
+    hooks.Catalogue = [] { return false; };
+    EXPECT_EQ(RunFirstActivation(f.app, f.prompter, hooks).code, "000-00");
+  }
+}
+
+TEST(StartUp, FirstActivationDeletesTheScratchPathFile) {
+  StartUpFixture f;
+  std::filesystem::create_directories(f.app.session.folders.TempFolder);
+  const std::string scratch = f.app.session.folders.TempFolder + "/Custom.pbx";
+  ASSERT_TRUE(WriteFileAtomically(scratch, "path").ok());
+  EXPECT_EQ(RunFirstActivation(f.app, f.prompter).code, "000-00");
+  EXPECT_FALSE(FileExists(scratch));
+}
+
 }  // namespace
 }  // namespace tessellora
 

@@ -57,6 +57,7 @@ class MainWindowTest : public QObject {
   void failuresGoToTheLogbook();
   void savedProjectOpensAgainOnTheWorker();
   void closingDuringARunCancelsItAndSavesTheSettings();
+  void saveAtExitSwitchAndExitCommand();
   void unknownVisualStyleFallsBackToDiamond();
   void styleChoice();
   void changingTheLanguageRelabelsTheWindows();
@@ -256,6 +257,32 @@ void MainWindowTest::closingDuringARunCancelsItAndSavesTheSettings() {
   QFile settings(QString::fromStdString(window->app().session.folders.SettingsFile));
   QVERIFY(settings.open(QIODevice::ReadOnly | QIODevice::Text));
   QVERIFY(settings.readAll().contains("TilesHorizontal=1296"));
+}
+
+void MainWindowTest::saveAtExitSwitchAndExitCommand() {
+  auto settingsText = [](tessellora::gui::MainWindow& window) {
+    QFile settings(QString::fromStdString(window.app().session.folders.SettingsFile));
+    return settings.open(QIODevice::ReadOnly | QIODevice::Text) ? settings.readAll() : QByteArray();
+  };
+  {
+    // Switch off: closing keeps the file as it was.
+    auto window = StartedWindowWithPicture();
+    QVERIFY(window);
+    window->saveAtExitSwitch()->setChecked(false);
+    window->widthSpin()->setValue(200);
+    QVERIFY(window->close());
+    QVERIFY(!settingsText(*window).contains("TilesHorizontal=200"));
+  }
+  {
+    // The Exit command saves regardless.
+    auto window = StartedWindowWithPicture();
+    QVERIFY(window);
+    window->saveAtExitSwitch()->setChecked(false);
+    window->widthSpin()->setValue(210);
+    window->findChild<QAction*>("Exit")->trigger();
+    QVERIFY(!window->isVisible());
+    QVERIFY(settingsText(*window).contains("TilesHorizontal=210"));
+  }
 }
 
 void MainWindowTest::unknownVisualStyleFallsBackToDiamond() {
@@ -466,6 +493,17 @@ void MainWindowTest::hidingAndShowingRestoresExactlyTheVisibleWindows() {
   poll.start(20);
   window.findChild<QAction*>("OpenColourTable")->trigger();
   QVERIFY(hiddenWhileOpen);
+  QCOMPARE(visible(), QList<int>{3});
+
+  // So do the prompter's message boxes, also nested inside another dialog.
+  hiddenWhileOpen = false;
+  poll.start(20);
+  window.prompter().SetAttended();
+  window.HideSecondaryWindows();
+  window.prompter().Warn("a warning");
+  QVERIFY(hiddenWhileOpen);
+  QCOMPARE(visible(), QList<int>{});
+  window.ShowSecondaryWindows();
   QCOMPARE(visible(), QList<int>{3});
 }
 
