@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <tuple>
 
 #include "core/Logbook.h"
 #include "core/Prompter.h"
+#include "engine/ResampleAndMatch.h"
 #include "imaging/Imaging.h"
 #include "lang/LanguageTexts.h"
+#include "layout/BrickFitting.h"
 #include "tables/Dataset.h"
 
 namespace tessellora::bench {
@@ -73,6 +77,37 @@ ColourTable MakeWideTable(int colours) {
 const ColourTable& WideTable() {
   static const ColourTable table = MakeWideTable(150);
   return table;
+}
+
+const Image& CatPhoto() {
+  static const Image photo = [] {
+    auto loaded = LoadPicture(std::string(TESSELLORA_RESOURCES) + "/samples/chelsea.png");
+    if (!loaded) {
+      std::cerr << "cannot load the cat picture: " << loaded.error() << "\n";
+      std::exit(1);
+    }
+    return loaded->image;
+  }();
+  return photo;
+}
+
+const FittedMosaic& Fitted(const Image& photo, int width, int height) {
+  static std::map<std::tuple<const Image*, int, int>, FittedMosaic> cache;
+  const auto key = std::make_tuple(&photo, width, height);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  FittedMosaic m;
+  m.table = BuiltinTable();
+  MosaicSettings settings;
+  MatchRequest request;
+  request.width = width;
+  request.height = height;
+  request.settings = &settings;
+  Progress progress;
+  Logbook log;
+  const MatchResult matched = ResampleAndMatch(photo, m.table, request, progress, log);
+  const auto cells = CountCellsPerColour(matched.matched, m.table, progress);
+  m.totalCost = FitLegoBricks(matched.matched, cells, m.table, m.layout, FitOptions{}, progress).TotalCost;
+  return cache.emplace(key, std::move(m)).first->second;
 }
 
 }  // namespace tessellora::bench

@@ -4,6 +4,7 @@
 
 #include "core/Image.h"
 #include "tables/ColourTable.h"
+#include "tables/LayoutGrid.h"
 
 namespace tessellora::bench {
 
@@ -14,5 +15,17 @@ const ColourTable& BuiltinTable();
 // 150 colours spread over the RGB cube, one 1 x 1 shape.
 const ColourTable& WideTable();
 ColourTable MakeWideTable(int colours);
+
+// chelsea.png of the resources, the cat of the main job.
+const Image& CatPhoto();
+
+// A photo matched to the built-in table at width x height studs and fitted
+// with its bricks; made once per photo and size.
+struct FittedMosaic {
+  ColourTable table;
+  LayoutGrid layout;
+  float totalCost = 0.0f;
+};
+const FittedMosaic& Fitted(const Image& photo, int width, int height);
 
 }  // namespace tessellora::bench

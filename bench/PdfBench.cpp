@@ -1,0 +1,87 @@
+// WritePdfBlueprint for a 96 x 84 and a 256 x 223 mosaic of the cat sample
+// (chelsea.png) matched to the built-in table and fitted with its bricks, on
+// A4 at 32 studs a page. The cover picture is the rendered result at the
+// output size rule's pixels per stud (60 and 28). The file size is reported as
+// a counter; the files are left in /tmp/tessellora-bench/pdf for a look.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "BenchSupport.h"
+#include "core/Files.h"
+#include "core/Numbers.h"
+#include "output/PdfBlueprint.h"
+#include "render/Renderer.h"
+
+namespace tessellora::bench {
+namespace {
+
+struct Mosaic {
+  const FittedMosaic* fitted = nullptr;
+  ColourTable table;  // with its shades
+  Image result;
+};
+
+const Mosaic& CatMosaic(int width, int height) {
+  static std::map<std::pair<int, int>, Mosaic> cache;
+  if (auto it = cache.find({width, height}); it != cache.end()) return it->second;
+  Mosaic m;
+  m.fitted = &Fitted(CatPhoto(), width, height);
+  m.table = m.fitted->table;
+  ComputeColourShades(m.table, 5, 4);
+  RenderOptions render;
+  render.StudPixels = std::min(60, Round(6221.0 * std::pow(std::max(width, height), -0.972)));
+  m.result = RenderMosaic(m.fitted->layout, m.table, render);
+  BuilderScale builder;
+  Logbook log;
+  RenderStuds(m.result, m.fitted->layout, render, builder, log);
+  return cache.emplace(std::make_pair(width, height), std::move(m)).first->second;
+}
+
+void BM_WritePdfBlueprint(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const Mosaic& mosaic = CatMosaic(width, height);
+  BlueprintInputs in;
+  in.table = &mosaic.table;
+  in.layout = &mosaic.fitted->layout;
+  in.result = &mosaic.result;
+  in.texts = &LanguageTexts::BuiltinEnglish();
+  in.MosaicWidth = width;
+  in.MosaicHeight = height;
+  in.TotalCost = mosaic.fitted->totalCost;
+  in.ProjectName = "chelsea";
+  in.SizeText = "Size: " + std::to_string(width * 8 / 10) + " x " + std::to_string(height * 8 / 10) + " cm";
+  PdfOptions options;
+  const std::time_t now = std::time(nullptr);
+  options.Date = *std::localtime(&now);
+  const std::string folder = "/tmp/tessellora-bench/pdf";
+  if (!EnsureDirectory(folder)) std::exit(1);
+  const std::string file = folder + "/cat-" + std::to_string(width) + "x" + std::to_string(height) + ".pdf";
+  for (auto _ : state) {
+    Progress progress;
+    const Status written = WritePdfBlueprint(file, in, options, progress);
+    if (!written) state.SkipWithError(written.error().c_str());
+  }
+  std::error_code ec;
+  state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / 1024.0;
+  state.counters["pages"] = PdfPageCount(in, options);
+  state.counters["picture_px"] = static_cast<double>(mosaic.result.width()) * mosaic.result.height();
+}
+
+BENCHMARK(BM_WritePdfBlueprint)
+    ->ArgNames({"w", "h"})
+    ->Args({96, 84})
+    ->Args({256, 223})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace tessellora::bench
