@@ -8,6 +8,8 @@ mkdir -p out
 cli=./build/src/cli/tessellora-cli
 "$cli" table emergency out/EmergencySet.xml
 "$cli" create resources/samples/chelsea.png --width 96 \
-  --png out/chelsea_Result.png --project out/chelsea_Project.xml
+  --png out/chelsea_Result.png --project out/chelsea_Project.xml \
+  --pdf out/chelsea_Blueprint.pdf --xlsx out/chelsea_Blueprint.xlsx
 "$cli" table info out/chelsea_Project.xml | tail -n 1
-echo "Outputs in out/: chelsea_Result.png (the mosaic), chelsea_Project.xml (project), EmergencySet.xml"
+echo "Outputs in out/: chelsea_Result.png (the mosaic), chelsea_Project.xml (project)," \
+  "chelsea_Blueprint.pdf and chelsea_Blueprint.xlsx (blueprints), EmergencySet.xml"

@@ -78,6 +78,27 @@ void SetAutomaticSize(MosaicSettings& settings, MosaicSession& session) {
   settings.Height = session.MosaicHeight;
 }
 
+std::string SizeLabel(const MosaicSession& session, const ColourTable& table, bool metric, int pegSize,
+                      float imageMB, const LanguageTexts& texts) {
+  const bool lego = table.LibraryName == "Lego";
+  const double pitch = table.IsBeads          ? kPegPitch[std::clamp(pegSize, 0, 2)]
+                       : session.Kind.IsDuplo ? 1.6
+                                              : 0.8;
+  double across = lego ? session.MosaicWidth * pitch : session.MosaicWidth * 0.3;
+  double down = lego ? session.MosaicHeight * pitch * session.CellAspect : session.MosaicHeight * 0.3;
+  const std::string& size = texts.Iact(iact::Size);
+  std::string label;
+  if (metric) {
+    label = Format("%s: %3.1f x %3.1f cm", size.c_str(), across, down);
+  } else {
+    across /= 2.54;
+    down /= 2.54;
+    label = Format("%s: %3.1f x %3.1f inch", size.c_str(), across, down);
+  }
+  label += Format(" (%3.2f MB)", static_cast<double>(imageMB));
+  return label;
+}
+
 SizeState SizeChange(MosaicSettings& s, MosaicSession& session, const ColourTable& table,
                      const SizeInputs& in, const LanguageTexts& texts) {
   SizeState state;
@@ -101,21 +122,7 @@ SizeState SizeChange(MosaicSettings& s, MosaicSession& session, const ColourTabl
 
   if (in.widthChanged && s.AutoVerSize) SetAutomaticSize(s, session);
 
-  const bool lego = table.LibraryName == "Lego";
-  const double pitch = table.IsBeads          ? kPegPitch[std::clamp(in.pegSize, 0, 2)]
-                       : session.Kind.IsDuplo ? 1.6
-                                              : 0.8;
-  double across = lego ? session.MosaicWidth * pitch : session.MosaicWidth * 0.3;
-  double down = lego ? session.MosaicHeight * pitch * session.CellAspect : session.MosaicHeight * 0.3;
-  const std::string& size = texts.Iact(iact::Size);
-  if (in.metric) {
-    state.sizeLabel = Format("%s: %3.1f x %3.1f cm", size.c_str(), across, down);
-  } else {
-    across /= 2.54;
-    down /= 2.54;
-    state.sizeLabel = Format("%s: %3.1f x %3.1f inch", size.c_str(), across, down);
-  }
-  state.sizeLabel += Format(" (%3.2f MB)", static_cast<double>(state.ImageMB));
+  state.sizeLabel = SizeLabel(session, table, in.metric, in.pegSize, state.ImageMB, texts);
 
   const double needed = session.SourceWidth > 0 ? static_cast<double>(session.SourceHeight) /
                                                       session.SourceWidth * s.Width / session.CellAspect

@@ -67,6 +67,11 @@ struct SizeInputs {
 SizeState SizeChange(MosaicSettings& settings, MosaicSession& session, const ColourTable& table,
                      const SizeInputs& inputs, const LanguageTexts& texts);
 
+// "Size: 76.8 x 51.2 cm (5.63 MB)": the physical size of the session's
+// mosaic and the size of its rendered picture.
+std::string SizeLabel(const MosaicSession& session, const ColourTable& table, bool metric, int pegSize,
+                      float imageMB, const LanguageTexts& texts);
+
 // The mosaic height that keeps the picture's proportions (when the
 // automatic height is on); writes settings.Height and the session's height.
 void SetAutomaticSize(MosaicSettings& settings, MosaicSession& session);

@@ -7,6 +7,7 @@
 
 #include "app/CreateMosaic.h"
 #include "app/MosaicSession.h"
+#include "app/OutputCommands.h"
 #include "app/PictureIntake.h"
 #include "app/Settings.h"
 #include "app/Sizes.h"
@@ -41,6 +42,14 @@ struct CreateOptions : MatchOptions {
   std::string bmp;
   std::string project;
   std::string openProject;
+  std::string pdf;
+  std::string paper = "A4";
+  bool landscape = false;
+  int studsPerPage = 0;  // 0: the baseplate's width when baseplates are applied, else 32
+  bool largeFont = false;
+  bool coloursOnNewPage = false;
+  std::string xlsx;
+  std::string label = "sequence";
   bool autoSave = false;
   bool yes = false;
 };
@@ -129,6 +138,14 @@ int RunCreate(const CreateOptions& o, const CLI::App& cmd) {
   }
   if (given("--rotate")) s.Rotate = true;
 
+  if (given("--large-font")) app.preferences.PDFLargeFont = true;
+  if (given("--colours-on-new-page")) app.preferences.PDFExtraPage = true;
+  if (given("--label")) {
+    app.preferences.UseSequence = o.label == "sequence";
+    app.preferences.UseCode = o.label == "code";
+    app.preferences.UseName = o.label == "name";
+  }
+
   Progress progress;
   CreateOutcome outcome;
   SizeInputs sizes;
@@ -190,6 +207,39 @@ int RunCreate(const CreateOptions& o, const CLI::App& cmd) {
       ok = false;
     }
   }
+  if (!o.pdf.empty() || !o.xlsx.empty()) {
+    const BlueprintInputs inputs = BlueprintInputsOf(app);
+    if (!o.pdf.empty()) {
+      const int perPage =
+          o.studsPerPage > 0
+              ? o.studsPerPage
+              : SetBoardSize(s, BoardGroupOf(app.table), s.BasePlate, s.ApplyPlateSize).printWidth;
+      PdfOptions pdf = PdfOptionsOf(app, perPage);
+      pdf.Paper = PaperIndex(o.paper);
+      pdf.Landscape = o.landscape;
+      bool busy = false;
+      ProgressBar bar(progress, o.quiet || o.json);
+      const PdfOutcome saved = SavePdfBlueprint(o.pdf, inputs, pdf, prompter, progress, app.log, busy);
+      if (saved.Result == PdfSaveResult::Saved) {
+        written.push_back(o.pdf);
+      } else {
+        std::cerr << "error: the PDF blueprint " << o.pdf << " could not be written\n";
+        ok = false;
+      }
+    }
+    if (!o.xlsx.empty()) {
+      ProgressBar bar(progress, o.quiet || o.json);
+      const XlsxOutcome saved =
+          SaveXlsxBlueprint(o.xlsx, inputs, XlsxOptionsOf(app), prompter, progress, app.log);
+      if (saved.result == XlsxSaveResult::Saved) {
+        written.push_back(saved.file);
+      } else {
+        std::cerr << "error: the spreadsheet " << saved.file << " could not be written"
+                  << (saved.error.empty() ? "" : ": " + saved.error) << "\n";
+        ok = false;
+      }
+    }
+  }
   if (s.AutomaticSave && app.log.Contains("Error E036")) ok = false;
   if (o.json) {
     std::cout << Summary(app, outcome, written).dump(2) << "\n";
@@ -233,6 +283,18 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status) {
   cmd->add_option("--project", o.project, "Project file to write (table, settings and layout)");
   cmd->add_option("--open-project", o.openProject, "Reopen a saved project and render it again")
       ->check(CLI::ExistingFile);
+  cmd->add_option("--pdf", o.pdf, "PDF brick blueprint to write");
+  cmd->add_option("--paper", o.paper, "Paper of the PDF blueprint")
+      ->check(CLI::IsMember({"A4", "A3", "Letter", "Legal"}));
+  cmd->add_flag("--landscape", o.landscape, "Landscape pages in the PDF blueprint");
+  cmd->add_option("--studs-per-page", o.studsPerPage,
+                  "Studs across and down on one page of the PDF blueprint (8..69, default 32)")
+      ->check(CLI::Range(8, 69));
+  cmd->add_flag("--large-font", o.largeFont, "Large font size in the PDF blueprint");
+  cmd->add_flag("--colours-on-new-page", o.coloursOnNewPage, "Each page's colour table on a page of its own");
+  cmd->add_option("--xlsx", o.xlsx, "XLSX blueprint to write (the extension becomes .xlsx)");
+  cmd->add_option("--label", o.label, "What the spreadsheet's layout cells show")
+      ->check(CLI::IsMember({"sequence", "code", "name"}));
   cmd->add_flag("--auto-save", o.autoSave, "Also save the result beside the picture as the settings say");
   cmd->add_flag("--json", o.json, "Print size, bricks per shape and colour, cost and completion as JSON");
   cmd->add_flag("--yes", o.yes,

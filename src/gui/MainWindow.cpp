@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
@@ -30,10 +34,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 
+#include "app/OutputCommands.h"
 #include "app/PictureIntake.h"
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"
@@ -45,6 +51,10 @@
 #include "gui/TipForm.h"
 #include "lang/Languages.h"
 #include "lang/TextKeys.h"
+#include "output/Amounts.h"
+#include "output/Currencies.h"
+#include "output/ui/CostSummaryWindow.h"
+#include "output/ui/OutputPanels.h"
 #include "render/ui/ResultViewer.h"
 
 namespace tessellora::gui {
@@ -159,6 +169,8 @@ StartUpResult MainWindow::StartUp() {
     return true;
   };
   const StartUpResult activated = RunFirstActivation(app_, prompter_, activation);
+  RefreshPreferenceControls();
+  RefreshOutputControls();
   RefreshSourceView(true);
   if (activated.terminate) return activated;
   return result;
@@ -176,6 +188,11 @@ void MainWindow::BuildActions() {
       {"SaveProject", intf::SaveProject, "Ctrl+S", &MainWindow::SaveProjectCommand, true},
       {"-", 0, "", nullptr, false},
       {"CreateMosaic", intf::CreateMosaic, "F9", &MainWindow::CreateButtonClicked, true},
+      {"-", 0, "", nullptr, false},
+      {"SavePDF", intf::SavePdf, "Ctrl+P", &MainWindow::SaveThePDFFile, true},
+      {"SaveXLSX", intf::SaveXlsx, "", &MainWindow::SaveExcel, true},
+      {"Openxls1", intf::OpenSavedSpreadsheet, "", &MainWindow::ShowSpreadsheetResult, false},
+      {"AmountCostBtn", intf::Amounts, "", &MainWindow::ShowCostForm, true},
       {"-", 0, "", nullptr, false},
       {"Exit", intf::Exit, "Ctrl+Q", &MainWindow::ExitCommand, false},
   };
@@ -282,10 +299,19 @@ void MainWindow::BuildPanels() {
   colours->addWidget(colourModeLabel_, 1, 0);
   colours->addWidget(colourModeCombo_, 1, 1);
   colours->addWidget(colourList_, 2, 0, 1, 2);
+  amountsButton_ = new QPushButton;
+  amountsButton_->setObjectName("AmountsBtn");
   colours->addWidget(coloursUsedLabel_, 3, 0, 1, 2);
-  colours->addWidget(costLabel_, 4, 0, 1, 2);
+  colours->addWidget(costLabel_, 4, 0);
+  colours->addWidget(amountsButton_, 4, 1, Qt::AlignRight);
   colours->setColumnStretch(1, 1);
   panel->addWidget(colourGroup);
+
+  printPanel_ = new PrintSpecialPanel;
+  AttachHelp(printPanel_, info::PrintHelp);
+  panel->addWidget(printPanel_);
+  saveOptions_ = new SaveOptionsPanel;
+  panel->addWidget(saveOptions_);
 
   auto* prefsGroup = NewGroup("PrefsGroup", info::PrefsSaveGroup);
   auto* prefs = new QGridLayout(prefsGroup);
@@ -297,7 +323,23 @@ void MainWindow::BuildPanels() {
   saveAtExit_->setChecked(true);
   prefs->addWidget(langLabel_, 0, 0);
   prefs->addWidget(langCombo_, 0, 1);
-  prefs->addWidget(saveAtExit_, 1, 0, 1, 2);
+  currencyLabel_ = new QLabel;
+  currencyCombo_ = new QComboBox;
+  currencyCombo_->setObjectName("CurCombo");
+  for (const std::string& entry : CurrencyList()) currencyCombo_->addItem(Q(entry));
+  coinsEdit_ = new QLineEdit;
+  coinsEdit_->setObjectName("Coins");
+  coinsEdit_->setMaximumWidth(70);
+  auto* currency = new QHBoxLayout;
+  currency->addWidget(currencyCombo_, 1);
+  currency->addWidget(new QLabel(QStringLiteral("/")));
+  currency->addWidget(coinsEdit_);
+  guidelines_ = new QCheckBox;
+  guidelines_->setObjectName("SWGuides");
+  prefs->addWidget(currencyLabel_, 1, 0, 1, 2);
+  prefs->addLayout(currency, 2, 0, 1, 2);
+  prefs->addWidget(guidelines_, 3, 0, 1, 2);
+  prefs->addWidget(saveAtExit_, 4, 0, 1, 2);
   prefs->setColumnStretch(1, 1);
   panel->addWidget(prefsGroup);
   panel->addStretch(1);
@@ -386,6 +428,29 @@ void MainWindow::BuildPanels() {
     RefreshSourceView();
   });
   connect(createButton_, &QPushButton::clicked, this, [this] { CreateButtonClicked(); });
+  connect(amountsButton_, &QPushButton::clicked, this, [this] { ShowCostForm(); });
+  connect(printPanel_, &PrintSpecialPanel::savePdfClicked, this, [this] { SaveThePDFFile(); });
+  connect(printPanel_, &PrintSpecialPanel::switchesChanged, this, [this] {
+    app_.preferences.PDFLargeFont = printPanel_->LargeFont();
+    app_.preferences.PDFExtraPage = printPanel_->ColoursOnNewPage();
+  });
+  connect(saveOptions_, &SaveOptionsPanel::labelChanged, this, [this](XlsxLabel label) {
+    app_.preferences.UseSequence = label == XlsxLabel::Sequence;
+    app_.preferences.UseCode = label == XlsxLabel::Code;
+    app_.preferences.UseName = label == XlsxLabel::Name;
+  });
+  connect(saveOptions_, &SaveOptionsPanel::lineColourClicked, this, [this] { ChooseLineColour(); });
+  connect(saveOptions_, &SaveOptionsPanel::defaultColourClicked, this, [this] { ResetLineColour(); });
+  connect(currencyCombo_, &QComboBox::currentIndexChanged, this, [this] { CurrencyChanged(); });
+  connect(coinsEdit_, &QLineEdit::editingFinished, this, [this] {
+    if (coinsEdit_->isModified()) CurrencyChanged();
+    coinsEdit_->setModified(false);
+  });
+  connect(guidelines_, &QCheckBox::toggled, this, [this](bool on) {
+    if (refreshing_) return;
+    app_.preferences.ShowGuides = on;
+    if (costWindow_) costWindow_->SetGuidelines(on);
+  });
   connect(langCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!refreshing_ && index >= 0) ChangeLanguage(langCombo_->itemText(index));
   });
@@ -394,6 +459,11 @@ void MainWindow::BuildPanels() {
 QGroupBox* MainWindow::NewGroup(const char* name, int helpKey) {
   auto* group = new QGroupBox;
   group->setObjectName(name);
+  AttachHelp(group, helpKey);
+  return group;
+}
+
+void MainWindow::AttachHelp(QGroupBox* group, int helpKey) {
   group->setProperty("helpKey", helpKey);
   // The help mark sits in the caption strip at the right; a press anywhere
   // on the strip asks for the same help.
@@ -406,7 +476,6 @@ QGroupBox* MainWindow::NewGroup(const char* name, int helpKey) {
   group->installEventFilter(this);
   group->setMouseTracking(true);
   groups_.push_back(group);
-  return group;
 }
 
 void MainWindow::BuildSecondaryWindows() {
@@ -427,12 +496,24 @@ void MainWindow::BuildSecondaryWindows() {
       {nullptr, 0, 0},
       {"WebUpdateForm", intf::WebUpdate, intf::WindowPurposes + 7},
       {"GooForm", intf::GooResult, intf::WindowPurposes + 8},
-      {"AmountsForm", intf::CostSummary, intf::WindowPurposes + 9},
+      {"", 0, 0},
   };
   for (const Shell& shell : kShells) {
     if (!shell.name) {
       tipForm_ = new TipForm(this);
       secondary_.push_back(tipForm_);
+      continue;
+    }
+    if (!*shell.name) {
+      costWindow_ = new CostSummaryWindow(this);
+      connect(costWindow_, &CostSummaryWindow::logMessage, this,
+              [this](const QString& line) { app_.log.LogMessage(line.toStdString()); });
+      connect(costWindow_, &CostSummaryWindow::helpRequested, this, [this](int key, const QString& topic) {
+        const LanguageTexts& t = app_.texts;
+        tipForm_->ShowInformation(Q(t.Iact(iact::InformationOn)) + " " + topic, Q(t.Info(key)), costWindow_,
+                                  this);
+      });
+      secondary_.push_back(costWindow_);
       continue;
     }
     auto* window = new ShellWindow(QString::fromLatin1(shell.name), this);
@@ -489,6 +570,12 @@ void MainWindow::ApplyTexts() {
     group->findChild<QToolButton*>("HelpBtn", Qt::FindDirectChildrenOnly)->setText(text(intf::HelpMark));
   langLabel_->setText(text(intf::Language));
   saveAtExit_->setText(text(intf::SaveAtExit));
+  currencyLabel_->setText(text(intf::CurrencyPerAmount));
+  guidelines_->setText(text(intf::ShowGuidelines));
+  amountsButton_->setText(text(intf::Amounts));
+  printPanel_->ApplyTexts(t);
+  saveOptions_->ApplyTexts(t);
+  costWindow_->ApplyTexts(t);
   widthLabel_->setText(text(intf::HorizontalStuds));
   autoHeight_->setText(text(intf::AutoVerticalSize));
   autoCrop_->setText(text(intf::AutoCrop));
@@ -757,6 +844,8 @@ void MainWindow::BaseplateChanged() {
   limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
                          app_.settings.ApplyPlateSize);
   RunSizeChange(true);
+  // The blueprint's pages follow the baseplates.
+  printPanel_->SetStudsPerPage(limits_.printWidth);
 }
 
 // --- commands ---------------------------------------------------------------
@@ -886,14 +975,156 @@ void MainWindow::ExitCommand() {
   close();
 }
 
+// --- outputs ----------------------------------------------------------------
+
+void MainWindow::RefreshOutputControls() {
+  const MosaicSession& s = app_.session;
+  const bool done = s.MosaicDone && s.Layout.Width() > 0;
+  printPanel_->SetMosaicSize(s.Layout.Width(), s.Layout.Height());
+  printPanel_->saveButton()->setEnabled(done);
+  amountsButton_->setEnabled(done);
+  for (auto& [entry, action] : actions_) {
+    if (entry.handler == &MainWindow::SaveThePDFFile || entry.handler == &MainWindow::SaveExcel ||
+        entry.handler == &MainWindow::ShowCostForm)
+      action->setEnabled(done && !IsCreating());
+    if (entry.handler == &MainWindow::ShowSpreadsheetResult)
+      action->setEnabled(!lastSpreadsheet_.isEmpty() && !IsCreating());
+  }
+}
+
+void MainWindow::RefreshPreferenceControls() {
+  const Preferences& p = app_.preferences;
+  const bool wasRefreshing = refreshing_;
+  refreshing_ = true;
+  printPanel_->SetSwitches(p.PDFLargeFont, p.PDFExtraPage);
+  printPanel_->SetStudsPerPage(limits_.printWidth);
+  saveOptions_->SetLabel(p.UseName ? XlsxLabel::Name : p.UseCode ? XlsxLabel::Code : XlsxLabel::Sequence);
+  saveOptions_->SetLineColour(XlsxOptionsOf(app_).LineColour);
+  {
+    const QSignalBlocker block(currencyCombo_);
+    currencyCombo_->setCurrentIndex(std::clamp(p.Currency, 0, currencyCombo_->count() - 1));
+  }
+  coinsEdit_->setText(Q(p.Unity));
+  guidelines_->setChecked(p.ShowGuides);
+  refreshing_ = wasRefreshing;
+}
+
+void MainWindow::CurrencyChanged() {
+  if (refreshing_) return;
+  bool tableChanged = false;
+  int unity = app_.table.Unity;
+  SelectCurrency(currencyCombo_->currentText().toStdString(), coinsEdit_->text().toStdString(),
+                 app_.session.CurrencyCode, unity, tableChanged, prompter_, app_.texts);
+  app_.table.Unity = unity;
+  app_.preferences.Currency = currencyCombo_->currentIndex();
+  app_.preferences.Unity = std::to_string(unity);
+  coinsEdit_->setText(Q(app_.preferences.Unity));
+  if (app_.session.MosaicDone)
+    costLabel_->setText(
+        Q(EstimatedCostLabel(app_.texts, EstimateCost(app_.table), app_.session.CurrencyCode)));
+}
+
+void MainWindow::ShowCostForm() {
+  if (IsCreating() || !app_.session.MosaicDone) return;
+  costWindow_->ShowSummary(app_.table, app_.texts, app_.session.CurrencyCode, app_.table.Unity,
+                           app_.preferences.ShowGuides, centralWidget()->size());
+}
+
+QString MainWindow::AskSaveFile(const QString& title, const QString& filter, const QString& suffix) {
+  HideSecondaryWindows();
+  const QString proposed =
+      QDir(Q(app_.session.folders.DocumentsFolder)).filePath(Q(FileStemOf(app_.session.SourceFile)) + suffix);
+  QString file = QFileDialog::getSaveFileName(this, title, proposed, filter);
+  ShowSecondaryWindows();
+  return file;
+}
+
+void MainWindow::SaveThePDFFile() {
+  if (IsCreating() || pdfBusy_ || !app_.session.MosaicDone) return;
+  QString file = AskSaveFile(Q(app_.texts.Intf(intf::SavePdf)),
+                             Q(app_.texts.Intf(intf::PdfFiles)) + " (*.pdf)", QStringLiteral(".pdf"));
+  if (file.isEmpty()) return;
+  if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+  SavePdfTo(file, printPanel_->Options());
+}
+
+void MainWindow::SavePdfTo(const QString& file, PdfOptions options) {
+  if (IsCreating() || !app_.session.MosaicDone) return;
+  const PdfOptions defaults = PdfOptionsOf(app_, options.StudsPerPage);
+  options.Date = defaults.Date;
+  const std::string path = file.toStdString();
+  auto outcome = std::make_shared<PdfOutcome>();
+  RunTask(
+      [this, path, options, outcome] {
+        const BlueprintInputs inputs = BlueprintInputsOf(app_);
+        *outcome = SavePdfBlueprint(path, inputs, options, prompter_, progress_, app_.log, pdfBusy_);
+      },
+      [this, file, outcome] {
+        if (outcome->Result == PdfSaveResult::Saved && outcome->OpenFile)
+          QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        emit outputFinished(outcome->Result == PdfSaveResult::Saved);
+      });
+}
+
+void MainWindow::SaveExcel() {
+  if (IsCreating() || !app_.session.MosaicDone) return;
+  const QString file =
+      AskSaveFile(Q(app_.texts.Intf(intf::SaveXlsx)),
+                  Q(app_.texts.Intf(intf::ExcelFiles)) + " (*.xls *.xlsx)", QStringLiteral(".xlsx"));
+  if (!file.isEmpty()) SaveXlsxTo(file);
+}
+
+void MainWindow::SaveXlsxTo(const QString& file) {
+  if (IsCreating() || !app_.session.MosaicDone) return;
+  const std::string path = file.toStdString();
+  auto outcome = std::make_shared<XlsxOutcome>();
+  RunTask(
+      [this, path, outcome] {
+        const BlueprintInputs inputs = BlueprintInputsOf(app_);
+        *outcome = SaveXlsxBlueprint(path, inputs, XlsxOptionsOf(app_), prompter_, progress_, app_.log);
+      },
+      [this, outcome] {
+        if (outcome->openSpreadsheetEnabled) lastSpreadsheet_ = Q(outcome->file);
+        RefreshOutputControls();
+        emit outputFinished(outcome->result == XlsxSaveResult::Saved);
+      });
+}
+
+void MainWindow::ShowSpreadsheetResult() {
+  if (lastSpreadsheet_.isEmpty() || !QFileInfo::exists(lastSpreadsheet_)) return;
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(lastSpreadsheet_)))
+    prompter_.Warn(app_.texts.Intf(intf::OpenSavedSpreadsheet) + ": " + lastSpreadsheet_.toStdString());
+}
+
+void MainWindow::ChooseLineColour() {
+  HideSecondaryWindows();
+  const QColor chosen = QColorDialog::getColor(QColor::fromRgb(saveOptions_->LineColour() | 0xFF000000u),
+                                               this, Q(app_.texts.Intf(intf::ExcelLineColour)));
+  ShowSecondaryWindows();
+  if (!chosen.isValid()) return;
+  saveOptions_->SetLineColour(chosen.rgb() & 0xFFFFFFu);
+  app_.preferences.ExcelEdges = static_cast<int>(PackColour(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+void MainWindow::ResetLineColour() {
+  if (!prompter_.Ask(app_.texts.Iact(iact::ResetLineColour))) return;
+  saveOptions_->SetLineColour(kDefaultXlsxLineColour);
+  app_.preferences.ExcelEdges = kExcelEdgeColour;
+}
+
 // --- the worker -------------------------------------------------------------
 
 void MainWindow::RunOnWorker(std::function<CreateOutcome()> work) {
+  RunTask([this, work = std::move(work)] { outcome_ = work(); }, [this] { FinishCreate(); });
+}
+
+void MainWindow::RunTask(std::function<void()> work, std::function<void()> finish) {
+  finish_ = std::move(finish);
   SetBusy(true);
   cancelRequested_.store(false);
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
-  worker_ = QThread::create([this, work = std::move(work)] { outcome_ = work(); });
+  worker_ = QThread::create(std::move(work));
   worker_->setObjectName("CreateMosaic");
   connect(worker_, &QThread::finished, this, [this] { FinishWork(); });
   worker_->start();
@@ -905,6 +1136,10 @@ void MainWindow::FinishWork() {
   worker_->deleteLater();
   worker_ = nullptr;
   SetBusy(false);
+  if (auto finish = std::exchange(finish_, nullptr)) finish();
+}
+
+void MainWindow::FinishCreate() {
   ShowResult();
   limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
                          app_.settings.ApplyPlateSize);
@@ -915,6 +1150,7 @@ void MainWindow::FinishWork() {
   RefreshSourceView(true);  // an opened project may bring its own picture
   coloursUsedLabel_->setText(Q(ColoursUsedLabel(app_.texts, app_.session.ColoursUsed)));
   costLabel_->setText(Q(outcome_.costLabel));
+  RefreshOutputControls();
   emit creationFinished(outcome_.completed);
 }
 
@@ -949,6 +1185,7 @@ void MainWindow::SetBusy(bool busy) {
   recentMenu_->setEnabled(!busy && !app_.recent.MenuEntries.empty());
   createButton_->setText(busy ? Q(app_.texts.Intf(intf::CancelMosaic)) + "..."
                               : Q(app_.texts.Intf(intf::CreateMosaic)));
+  if (!busy) RefreshOutputControls();
   progressBar_->setVisible(busy);
   if (busy) {
     viewer_->setCursor(Qt::BusyCursor);

@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
@@ -34,8 +35,12 @@ class QToolBar;
 class QTimer;
 
 namespace tessellora {
+class CostSummaryWindow;
+class PrintSpecialPanel;
 class ResultViewer;
-}
+class SaveOptionsPanel;
+struct PdfOptions;
+}  // namespace tessellora
 
 namespace tessellora::gui {
 
@@ -60,6 +65,16 @@ class MainWindow : public QMainWindow {
   bool OpenRecentPicture(int index);  // 1-based entry of the recent list
   bool OpenColourTable(const QString& file);
   bool OpenProjectFile(const QString& file);
+
+  // The outputs of the finished mosaic: the blueprints written on the
+  // worker (SavePdfTo and SaveXlsxTo without their dialogs), the cost
+  // summary window, the last spreadsheet opened in its application.
+  void SaveThePDFFile();
+  void SavePdfTo(const QString& file, PdfOptions options);
+  void SaveExcel();
+  void SaveXlsxTo(const QString& file);
+  void ShowSpreadsheetResult();
+  void ShowCostForm();
 
   // Create mosaic, or cancel the one being made. Returns false when nothing
   // was started.
@@ -100,10 +115,16 @@ class MainWindow : public QMainWindow {
   QComboBox* languageCombo() const { return langCombo_; }
   QCheckBox* saveAtExitSwitch() const { return saveAtExit_; }
   TipForm* tipForm() const { return tipForm_; }
+  PrintSpecialPanel* printPanel() const { return printPanel_; }
+  SaveOptionsPanel* saveOptions() const { return saveOptions_; }
+  CostSummaryWindow* costWindow() const { return costWindow_; }
+  QPushButton* amountsButton() const { return amountsButton_; }
 
  signals:
   // A create (or a project's re-creation) has ended, completed or not.
   void creationFinished(bool completed);
+  // A blueprint has been written, or not.
+  void outputFinished(bool saved);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -126,6 +147,8 @@ class MainWindow : public QMainWindow {
   void BuildSecondaryWindows();
   // A group box with its help mark; `helpKey` is its [information] text.
   QGroupBox* NewGroup(const char* name, int helpKey);
+  // The help mark in the caption strip of a group.
+  void AttachHelp(QGroupBox* group, int helpKey);
   void ApplyTexts();
   void ApplyHints();
   void FillLanguageCombo();
@@ -154,9 +177,18 @@ class MainWindow : public QMainWindow {
   void SetBusy(bool busy);
   SizeInputs Inputs(bool widthChanged) const;
 
-  // Runs `work` on the worker thread; FinishWork runs on this thread after.
+  // Runs `work` on the worker thread; FinishWork runs on this thread after,
+  // then `finish`.
   void RunOnWorker(std::function<CreateOutcome()> work);
+  void RunTask(std::function<void()> work, std::function<void()> finish);
   void FinishWork();
+  void FinishCreate();
+  void RefreshOutputControls();
+  void RefreshPreferenceControls();
+  void CurrencyChanged();
+  void ChooseLineColour();
+  void ResetLineColour();
+  QString AskSaveFile(const QString& title, const QString& filter, const QString& suffix);
   void ShowProgress();
   void UpdateStatus();
   void WaitForWorker();
@@ -169,6 +201,9 @@ class MainWindow : public QMainWindow {
   std::atomic<bool> cancelRequested_{false};
   QThread* worker_ = nullptr;
   CreateOutcome outcome_;
+  std::function<void()> finish_;
+  bool pdfBusy_ = false;
+  QString lastSpreadsheet_;
   SizeLimits limits_;
   SizeState sizeState_;
   bool refreshing_ = false;
@@ -208,6 +243,14 @@ class MainWindow : public QMainWindow {
   QLabel* langLabel_ = nullptr;
   QComboBox* langCombo_ = nullptr;
   QCheckBox* saveAtExit_ = nullptr;
+  QLabel* currencyLabel_ = nullptr;
+  QComboBox* currencyCombo_ = nullptr;
+  QLineEdit* coinsEdit_ = nullptr;
+  QCheckBox* guidelines_ = nullptr;
+  QPushButton* amountsButton_ = nullptr;
+  PrintSpecialPanel* printPanel_ = nullptr;
+  SaveOptionsPanel* saveOptions_ = nullptr;
+  CostSummaryWindow* costWindow_ = nullptr;
   QToolBar* toolBar_ = nullptr;
 
   std::vector<QWidget*> secondary_;

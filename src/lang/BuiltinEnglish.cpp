@@ -131,6 +131,16 @@ constexpr BuiltinText kEnglish[] = {
     {TextSection::Information, 25,
      "Open a picture, choose the size and the colours, and press Create mosaic. The result appears in the "
      "result viewer."},
+    {TextSection::Information, 30,
+     "The PDF blueprint is the building plan to print: a cover with the mosaic, a summary with the map of "
+     "the pages and the bricks per colour and size, one page per part of the mosaic with every brick "
+     "numbered by its colour, and the colour and part codes.<ul><li>Studs per page sets how much of the "
+     "mosaic one page shows.</li><li>A large font is easier to read on small pages.</li><li>Each page's "
+     "table of bricks can get a page of its own.</li></ul>"},
+    {TextSection::Information, 40,
+     "How many bricks of each size and colour the mosaic needs and what they cost, with the totals per "
+     "colour, per brick size and for the whole mosaic. Prices are per amount of parts in the currency of "
+     "the preferences."},
     {TextSection::Interactive, 1, "Pegs"},
     {TextSection::Interactive, 8, "Maximum size exceeded!"},
     {TextSection::Interactive, 10, "Size"},

@@ -223,5 +223,7 @@ constexpr int MatchGroup = 8;       // resizing and colours
 constexpr int PrefsSaveGroup = 16;  // preferences
 constexpr int SizeGroup = 17;       // size
 constexpr int MainHelp = 25;        // the main window
+constexpr int PrintHelp = 30;       // the PDF blueprint's print panel
+constexpr int AmountHelp = 40;      // the cost summary window
 
 }  // namespace tessellora::info

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -33,6 +35,8 @@
 #include "gui/SourceView.h"
 #include "gui/TipForm.h"
 #include "lang/TextKeys.h"
+#include "output/ui/CostSummaryWindow.h"
+#include "output/ui/OutputPanels.h"
 #include "render/ui/ResultViewer.h"
 
 using tessellora::ResultViewer;
@@ -58,6 +62,7 @@ class MainWindowTest : public QObject {
   void savedProjectOpensAgainOnTheWorker();
   void closingDuringARunCancelsItAndSavesTheSettings();
   void saveAtExitSwitchAndExitCommand();
+  void blueprintsAndCostSummaryOfTheMosaic();
   void unknownVisualStyleFallsBackToDiamond();
   void styleChoice();
   void changingTheLanguageRelabelsTheWindows();
@@ -285,6 +290,59 @@ void MainWindowTest::saveAtExitSwitchAndExitCommand() {
   }
 }
 
+void MainWindowTest::blueprintsAndCostSummaryOfTheMosaic() {
+  auto window = StartedWindowWithPicture();
+  QVERIFY(window);
+  QVERIFY(!window->amountsButton()->isEnabled());  // nothing to count yet
+  QVERIFY(!window->printPanel()->saveButton()->isEnabled());
+  window->widthSpin()->setValue(40);
+  QVERIFY(window->StartCreate());
+  QTRY_VERIFY_WITH_TIMEOUT(!window->IsCreating(), kGenerousWait);
+  QVERIFY(window->amountsButton()->isEnabled());
+  const QString pages = window->printPanel()->pagesLabel()->text();
+  QCOMPARE(pages, QString("2 x 1"));  // 40 x 27 studs at 32 a page
+
+  // Both blueprints are written on the worker and reported when done.
+  QTemporaryDir out;
+  QSignalSpy written(window.get(), &MainWindow::outputFinished);
+  window->SavePdfTo(out.filePath("m.pdf"), window->printPanel()->Options());
+  QVERIFY(window->IsCreating());
+  QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, kGenerousWait);
+  QVERIFY(written.back().front().toBool());
+  QVERIFY(QFileInfo(out.filePath("m.pdf")).size() > 1000);
+  window->SaveXlsxTo(out.filePath("m.xls"));
+  QTRY_COMPARE_WITH_TIMEOUT(written.count(), 2, kGenerousWait);
+  QVERIFY(written.back().front().toBool());
+  QVERIFY(QFileInfo::exists(out.filePath("m.xlsx")));
+  QVERIFY(window->findChild<QAction*>("Openxls1")->isEnabled());
+
+  // The cost summary shows the used colours, and the price unit refuses
+  // what is not a number.
+  window->ShowCostForm();
+  tessellora::CostSummaryWindow* costs = window->costWindow();
+  QVERIFY(costs->isVisible());
+  QCOMPARE(costs->windowTitle(), QString("Summary of cost and amount per brick per colour "));
+  QCOMPARE(costs->amountGrid()->rowCount(), window->app().session.ColoursUsed + 2);
+  auto* coins = window->findChild<QLineEdit*>("Coins");
+  const int unity = window->app().table.Unity;
+  coins->setText("many");
+  coins->setModified(true);
+  emit coins->editingFinished();
+  QCOMPARE(window->app().table.Unity, unity);
+  QVERIFY(window->prompter().said().back().endsWith(": Not a number."));
+  coins->setText("50");
+  coins->setModified(true);
+  emit coins->editingFinished();
+  QCOMPARE(window->app().table.Unity, 50);
+
+  // For a look at the panels: TESSELLORA_LOOK_DIR=folder.
+  const QString look = qEnvironmentVariable("TESSELLORA_LOOK_DIR");
+  if (!look.isEmpty()) {
+    window->printPanel()->parentWidget()->grab().save(QDir(look).filePath("settings-panel.png"));
+    costs->grab().save(QDir(look).filePath("cost-summary.png"));
+  }
+}
+
 void MainWindowTest::unknownVisualStyleFallsBackToDiamond() {
   const tessellora::SessionFolders folders = tessellora::ResolveFolders();
   QVERIFY(QDir().mkpath(QFileInfo(QString::fromStdString(folders.SettingsFile)).path()));
@@ -455,7 +513,7 @@ void MainWindowTest::hidingAndShowingRestoresExactlyTheVisibleWindows() {
   QCOMPARE(windows.size(), size_t{11});
   QCOMPARE(windows.front()->windowTitle(), QString("Bricks and colours"));
   QCOMPARE(windows[7], static_cast<QWidget*>(window.tipForm()));
-  QCOMPARE(windows.back()->windowTitle(), QString("Cost and amount summary"));
+  QCOMPARE(windows.back()->windowTitle(), QString("Tessellora - Cost summary"));
 
   auto visible = [&] {
     QList<int> shown;

@@ -1,0 +1,59 @@
+#include "app/OutputCommands.h"
+
+#include <ctime>
+
+#include "app/Sizes.h"
+#include "core/Files.h"
+
+namespace tessellora {
+
+BlueprintInputs BlueprintInputsOf(const ApplicationState& app) {
+  const MosaicSession& s = app.session;
+  BlueprintInputs in;
+  in.table = &app.table;
+  in.layout = &s.Layout;
+  in.result = &s.Result;
+  in.texts = &app.texts;
+  in.MosaicWidth = s.Layout.Width();
+  in.MosaicHeight = s.Layout.Height();
+  in.CellAspect = s.CellAspect;
+  in.IsDuplo = s.Kind.IsDuplo;
+  in.EvenBrickSet = s.Kind.EvenBrickSet;
+  in.Sideways = app.settings.Sideways;
+  in.TotalCost = s.TotalCost;
+  in.Unity = app.table.Unity > 0 ? app.table.Unity : 100;
+  in.CurrencyCode = s.CurrencyCode;
+  in.ProjectName = FileStemOf(s.SourceFile);
+  in.SizeText = SizeLabel(s, app.table, app.preferences.Metric, 0,
+                          ImageMB(s.MosaicWidth, s.MosaicHeight, s.StudPixels), app.texts);
+  return in;
+}
+
+PdfOptions PdfOptionsOf(const ApplicationState& app, int studsPerPage) {
+  PdfOptions options;
+  options.StudsPerPage = studsPerPage;
+  options.LargeFont = app.preferences.PDFLargeFont;
+  options.ColoursOnNewPage = app.preferences.PDFExtraPage;
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &options.Date);
+  return options;
+}
+
+XlsxOptions XlsxOptionsOf(const ApplicationState& app) {
+  XlsxOptions options;
+  const Preferences& p = app.preferences;
+  options.Label = p.UseName ? XlsxLabel::Name : p.UseCode ? XlsxLabel::Code : XlsxLabel::Sequence;
+  // The settings keep a packed colour; the spreadsheet wants RRGGBB.
+  const auto packed = static_cast<uint32_t>(p.ExcelEdges);
+  options.LineColour = packed <= 0xFFFFFFu ? PackedToDisplay(packed) & 0xFFFFFFu : kDefaultXlsxLineColour;
+  return options;
+}
+
+int PaperIndex(const std::string& name) {
+  static const char* const kPapers[] = {"A4", "A3", "Letter", "Legal"};
+  for (int i = 0; i < 4; ++i)
+    if (name == kPapers[i]) return i;
+  return -1;
+}
+
+}  // namespace tessellora

@@ -1,0 +1,28 @@
+#pragma once
+// The outputs of a finished mosaic bound to the application state: what the
+// blueprints read, and their options from the settings.
+
+#include <string>
+
+#include "app/ApplicationState.h"
+#include "output/Blueprint.h"
+#include "output/PdfBlueprint.h"
+#include "output/XlsxBlueprint.h"
+
+namespace tessellora {
+
+// The mosaic, the table and the texts the blueprints read. The state must
+// outlive the result (it points into it).
+BlueprintInputs BlueprintInputsOf(const ApplicationState& app);
+
+// The PDF options of the settings (large font, colours on a new page) with
+// A4 portrait, the given studs per page and today's date.
+PdfOptions PdfOptionsOf(const ApplicationState& app, int studsPerPage);
+
+// The spreadsheet's cell label and line colour from the settings.
+XlsxOptions XlsxOptionsOf(const ApplicationState& app);
+
+// Paper names in list order: "A4", "A3", "Letter", "Legal"; -1 for another.
+int PaperIndex(const std::string& name);
+
+}  // namespace tessellora
