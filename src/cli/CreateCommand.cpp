@@ -220,8 +220,11 @@ int RunCreate(const CreateOptions& o, const CLI::App& cmd) {
       bool busy = false;
       ProgressBar bar(progress, o.quiet || o.json);
       const PdfOutcome saved = SavePdfBlueprint(o.pdf, inputs, pdf, prompter, progress, app.log, busy);
-      if (saved.Result == PdfSaveResult::Saved) {
+      if (saved.Result == PdfSaveResult::Saved && saved.DrawFailure.empty()) {
         written.push_back(o.pdf);
+      } else if (saved.Result == PdfSaveResult::Saved) {
+        std::cerr << "error: the PDF blueprint " << o.pdf << " is incomplete: " << saved.DrawFailure << "\n";
+        ok = false;
       } else {
         std::cerr << "error: the PDF blueprint " << o.pdf << " could not be written\n";
         ok = false;

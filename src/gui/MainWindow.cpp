@@ -1060,8 +1060,13 @@ void MainWindow::SavePdfTo(const QString& file, PdfOptions options) {
         *outcome = SavePdfBlueprint(path, inputs, options, prompter_, progress_, app_.log, pdfBusy_);
       },
       [this, file, outcome] {
-        if (outcome->Result == PdfSaveResult::Saved && outcome->OpenFile)
-          QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        // The pages drawn before a drawing failure are saved; the failure
+        // itself goes to the logbook.
+        if (!outcome->DrawFailure.empty()) app_.log.LogMessage(outcome->DrawFailure);
+        // A viewer that cannot be started counts as a failed save command.
+        if (outcome->Result == PdfSaveResult::Saved && outcome->OpenFile &&
+            !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+          app_.log.LogMessage("Error E025B");
         emit outputFinished(outcome->Result == PdfSaveResult::Saved);
       });
 }
