@@ -91,12 +91,10 @@ const Image& CatPhoto() {
   return photo;
 }
 
-const FittedMosaic& Fitted(const Image& photo, int width, int height) {
-  static std::map<std::tuple<const Image*, int, int>, FittedMosaic> cache;
+const Image& Matched(const Image& photo, int width, int height) {
+  static std::map<std::tuple<const Image*, int, int>, Image> cache;
   const auto key = std::make_tuple(&photo, width, height);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  FittedMosaic m;
-  m.table = BuiltinTable();
   MosaicSettings settings;
   MatchRequest request;
   request.width = width;
@@ -104,9 +102,20 @@ const FittedMosaic& Fitted(const Image& photo, int width, int height) {
   request.settings = &settings;
   Progress progress;
   Logbook log;
-  const MatchResult matched = ResampleAndMatch(photo, m.table, request, progress, log);
-  const auto cells = CountCellsPerColour(matched.matched, m.table, progress);
-  m.totalCost = FitLegoBricks(matched.matched, cells, m.table, m.layout, FitOptions{}, progress).TotalCost;
+  MatchResult result = ResampleAndMatch(photo, BuiltinTable(), request, progress, log);
+  return cache.emplace(key, std::move(result.matched)).first->second;
+}
+
+const FittedMosaic& Fitted(const Image& photo, int width, int height) {
+  static std::map<std::tuple<const Image*, int, int>, FittedMosaic> cache;
+  const auto key = std::make_tuple(&photo, width, height);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  FittedMosaic m;
+  m.table = BuiltinTable();
+  const Image& matched = Matched(photo, width, height);
+  Progress progress;
+  const auto cells = CountCellsPerColour(matched, m.table, progress);
+  m.totalCost = FitLegoBricks(matched, cells, m.table, m.layout, FitOptions{}, progress).TotalCost;
   return cache.emplace(key, std::move(m)).first->second;
 }
 

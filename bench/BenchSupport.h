@@ -19,6 +19,10 @@ ColourTable MakeWideTable(int colours);
 // chelsea.png of the resources, the cat of the main job.
 const Image& CatPhoto();
 
+// A photo matched to the built-in table at width x height studs, one pixel
+// per stud; made once per photo and size.
+const Image& Matched(const Image& photo, int width, int height);
+
 // A photo matched to the built-in table at width x height studs and fitted
 // with its bricks; made once per photo and size.
 struct FittedMosaic {

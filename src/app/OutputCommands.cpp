@@ -1,9 +1,11 @@
 #include "app/OutputCommands.h"
 
 #include <ctime>
+#include <iterator>
 
 #include "app/Sizes.h"
 #include "core/Files.h"
+#include "output/PdfCanvas.h"
 
 namespace tessellora {
 
@@ -50,9 +52,8 @@ XlsxOptions XlsxOptionsOf(const ApplicationState& app) {
 }
 
 int PaperIndex(const std::string& name) {
-  static const char* const kPapers[] = {"A4", "A3", "Letter", "Legal"};
-  for (int i = 0; i < 4; ++i)
-    if (name == kPapers[i]) return i;
+  for (int i = 0; i < static_cast<int>(std::size(kPaperNames)); ++i)
+    if (name == kPaperNames[i]) return i;
   return -1;
 }
 

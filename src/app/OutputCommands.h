@@ -22,7 +22,7 @@ PdfOptions PdfOptionsOf(const ApplicationState& app, int studsPerPage);
 // The spreadsheet's cell label and line colour from the settings.
 XlsxOptions XlsxOptionsOf(const ApplicationState& app);
 
-// Paper names in list order: "A4", "A3", "Letter", "Legal"; -1 for another.
+// The index of a paper name ("A4", "A3", "Letter", "Legal"); -1 for another.
 int PaperIndex(const std::string& name);
 
 }  // namespace tessellora

@@ -17,6 +17,7 @@
 #include "core/Numbers.h"
 #include "engine/ResampleAndMatch.h"
 #include "imaging/Imaging.h"
+#include "output/PdfCanvas.h"
 #include "render/Renderer.h"
 #include "tables/Dataset.h"
 
@@ -288,7 +289,7 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status) {
       ->check(CLI::ExistingFile);
   cmd->add_option("--pdf", o.pdf, "PDF brick blueprint to write");
   cmd->add_option("--paper", o.paper, "Paper of the PDF blueprint")
-      ->check(CLI::IsMember({"A4", "A3", "Letter", "Legal"}));
+      ->check(CLI::IsMember(std::vector<std::string>(std::begin(kPaperNames), std::end(kPaperNames))));
   cmd->add_flag("--landscape", o.landscape, "Landscape pages in the PDF blueprint");
   cmd->add_option("--studs-per-page", o.studsPerPage,
                   "Studs across and down on one page of the PDF blueprint (8..69, default 32)")

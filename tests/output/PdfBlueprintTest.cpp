@@ -25,23 +25,13 @@
 namespace tessellora {
 namespace {
 
+using test::CommandOutput;
 using test::RecordingPrompter;
 using test::ScratchFolder;
 
-std::string Run(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 bool HavePoppler() {
   static const bool have =
-      Run("command -v pdfinfo && command -v pdftotext && command -v pdftoppm").find("pdftoppm") !=
+      CommandOutput("command -v pdfinfo && command -v pdftotext && command -v pdftoppm").find("pdftoppm") !=
       std::string::npos;
   return have;
 }
@@ -54,7 +44,7 @@ std::string Quote(const std::string& path) {
 }
 
 std::string Info(const std::string& pdf) {
-  return Run("pdfinfo " + Quote(pdf));
+  return CommandOutput("pdfinfo " + Quote(pdf));
 }
 
 int PageCount(const std::string& pdf) {
@@ -73,7 +63,7 @@ std::string PageSize(const std::string& pdf) {
 // The text of one page (1-based) as laid out: one line per line of the page.
 std::string PageText(const std::string& pdf, int page) {
   const std::string p = std::to_string(page);
-  return Run("pdftotext -layout -f " + p + " -l " + p + " " + Quote(pdf) + " -");
+  return CommandOutput("pdftotext -layout -f " + p + " -l " + p + " " + Quote(pdf) + " -");
 }
 
 // Runs of blanks as one space: pdftotext measures the gaps between words,
@@ -85,7 +75,7 @@ std::string Squeezed(const std::string& text) {
 // The words of one page in reading order, blanks squeezed.
 std::string PageWords(const std::string& pdf, int page) {
   const std::string p = std::to_string(page);
-  return Squeezed(Run("pdftotext -raw -f " + p + " -l " + p + " " + Quote(pdf) + " -"));
+  return Squeezed(CommandOutput("pdftotext -raw -f " + p + " -l " + p + " " + Quote(pdf) + " -"));
 }
 
 int Occurrences(const std::string& text, const std::string& word) {
@@ -120,7 +110,8 @@ struct Raster {
 
 Raster RenderPage(const std::string& pdf, int page) {
   const std::string p = std::to_string(page);
-  const std::string ppm = Run("pdftoppm -r 96 -aa no -aaVector no -f " + p + " -l " + p + " " + Quote(pdf));
+  const std::string ppm =
+      CommandOutput("pdftoppm -r 96 -aa no -aaVector no -f " + p + " -l " + p + " " + Quote(pdf));
   Raster r;
   // "P6\n<w> <h>\n255\n" and the pixels.
   std::smatch m;

@@ -33,15 +33,7 @@ using test::ShapeSpec;
 // Reading a workbook back.
 
 std::string Unzip(const std::string& file, const std::string& part) {
-  const std::string command = "unzip -p '" + file + "' '" + part + "' 2>/dev/null";
-  std::string content;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return content;
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) content.append(buffer, n);
-  pclose(pipe);
-  return content;
+  return test::CommandOutput("unzip -p '" + file + "' '" + part + "'");
 }
 
 struct XCell {

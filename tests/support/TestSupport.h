@@ -64,4 +64,8 @@ class ScratchFolder {
 
 std::string ReadFile(const std::string& path);
 
+// What a shell command writes to its standard output (its errors are
+// dropped); "" when it cannot be started.
+std::string CommandOutput(const std::string& command);
+
 }  // namespace tessellora::test

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "lang/TextKeys.h"
+#include "output/PdfCanvas.h"
 
 namespace tessellora {
 
@@ -34,7 +35,7 @@ PrintSpecialPanel::PrintSpecialPanel(QWidget* parent) : QGroupBox(parent) {
   paperLabel_ = new QLabel;
   paper_ = new QComboBox;
   paper_->setObjectName("PDFSizeBox");
-  paper_->addItems({"A4", "A3", "Letter", "Legal"});
+  for (const char* name : kPaperNames) paper_->addItem(QString::fromLatin1(name));
   orientationLabel_ = new QLabel;
   orientation_ = new QComboBox;
   orientation_->setObjectName("PDFOrientBox");
