@@ -1,17 +1,36 @@
 #include "render/ResultZoom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/Numbers.h"
 
 namespace tessellora {
 
+int ZoomedLength(int pixels, int zoomPercent) {
+  const long long hundredths = static_cast<long long>(pixels) * zoomPercent;
+  return static_cast<int>(std::max(1LL, (hundredths + 50) / 100));
+}
+
 int FitZoom(int viewerWidth, int viewerHeight, int pictureWidth, int pictureHeight) {
   if (viewerWidth <= 0 || viewerHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return 100;
   const double across = static_cast<double>(viewerWidth) / pictureWidth;
   const double down = static_cast<double>(viewerHeight) / pictureHeight;
-  return std::max(1, Round(std::min(across, down) * 100.0));
+  const int zoom = std::max(1, Round(std::min(across, down) * 100.0));
+  // Rounding moved the zoom up by less than a percent, so one less fits.
+  const bool overflows =
+      ZoomedLength(pictureWidth, zoom) > viewerWidth || ZoomedLength(pictureHeight, zoom) > viewerHeight;
+  return overflows ? std::max(1, zoom - 1) : zoom;
+}
+
+int WheelZoom(int zoomPercent, int angleDelta, int minimum, int maximum) {
+  if (angleDelta == 0) return zoomPercent;
+  const bool enlarge = angleDelta > 0;
+  int zoom = Round(zoomPercent * std::pow(1.2, angleDelta / 120.0));
+  zoom = enlarge ? std::max(zoom, zoomPercent + 1) : std::min(zoom, zoomPercent - 1);
+  zoom = std::clamp(zoom, minimum, std::max(minimum, maximum));
+  return enlarge ? std::max(zoom, zoomPercent) : std::min(zoom, zoomPercent);
 }
 
 int ZoomBarMaximum(ResultKind kind, int fitZoom) {

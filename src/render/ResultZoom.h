@@ -14,10 +14,25 @@ namespace tessellora {
 // What the last rendering drew; it decides how far the zoom bar reaches.
 enum class ResultKind { Bricks, Ministeck, Pegboard };
 
+// The length in displayed pixels of `pixels` picture pixels at a zoom,
+// halves rounded up, at least 1: the size the viewer gives the zoomed
+// picture, so that fitting and drawing agree on it.
+int ZoomedLength(int pixels, int zoomPercent);
+
 // The zoom in whole percent that fits the whole picture into the viewer's
-// client area: Round(min(vw / pw, vh / ph) x 100); at least 1. 100 for an
+// client area (without scroll bars): Round(min(vw / pw, vh / ph) x 100), at
+// least 1, and one less where that rounded up so far that the zoomed picture
+// would be a pixel larger than the viewer and show a scroll bar. Both sides
+// count: a wall's picture is taller than its stud count suggests. 100 for an
 // empty picture or viewer.
 int FitZoom(int viewerWidth, int viewerHeight, int pictureWidth, int pictureHeight);
+
+// The zoom after turning the mouse wheel by `angleDelta` eighths of a degree
+// (a notch is 120; away from the user is positive and enlarges): 1.2 times
+// per notch, at least one percent per turn so that small zooms still move,
+// within minimum..maximum. A turn never moves the zoom against its own
+// direction: a fit above the range stays until the wheel turns back.
+int WheelZoom(int zoomPercent, int angleDelta, int minimum, int maximum);
 
 // The zoom bar's maximum: 200 after bricks, 100 after a Ministeck layout,
 // twice the fitting zoom after a pegboard.

@@ -15,6 +15,54 @@ TEST(ResultZoom, FitsThePictureByItsTighterSide) {
   EXPECT_EQ(FitZoom(800, 600, 0, 0), 100);
 }
 
+TEST(ResultZoom, FitLeavesNoScrollBar) {
+  // Where the rounded zoom would draw the picture a pixel larger than the
+  // viewer, the fit is one percent less.
+  EXPECT_EQ(FitZoom(800, 600, 1601, 600), 49);  // 49.97 % rounds to 50: 801 pixels wide
+  EXPECT_EQ(FitZoom(800, 600, 400, 1201), 49);  // the same downwards
+  EXPECT_EQ(FitZoom(303, 900, 200, 100), 151);  // 151.5 % rounds to 152: 304 pixels
+  EXPECT_EQ(FitZoom(101, 900, 200, 100), 50);   // 50.5 % rounds to 50, which fits
+  // A wall of 40 x 40 studs at 20 pixels has rows of 24: its height decides.
+  EXPECT_EQ(FitZoom(700, 500, 800, 960), 52);
+
+  const struct { int width, height; } viewers[] = {{640, 480}, {517, 389}, {1000, 700}, {333, 901}};
+  for (const auto& viewer : viewers)
+    for (int width = 40; width < 4000; width += 37)
+      for (int height = 40; height < 4000; height += 53) {
+        const int zoom = FitZoom(viewer.width, viewer.height, width, height);
+        EXPECT_LE(ZoomedLength(width, zoom), viewer.width) << width << " x " << height;
+        EXPECT_LE(ZoomedLength(height, zoom), viewer.height) << width << " x " << height;
+      }
+}
+
+TEST(ResultZoom, ZoomedLengthRoundsHalvesUp) {
+  EXPECT_EQ(ZoomedLength(1601, 50), 801);  // 800.5
+  EXPECT_EQ(ZoomedLength(960, 52), 499);   // 499.2
+  EXPECT_EQ(ZoomedLength(10, 1), 1);       // never empty
+}
+
+TEST(ResultZoom, WheelZoomsByAFactorWithinTheBarsRange) {
+  const struct {
+    int zoom, delta, minimum, maximum, expected;
+  } cases[] = {
+      {100, 120, 1, 200, 120},   // a notch away from the user enlarges by 1.2
+      {100, -120, 1, 200, 83},   // and towards the user reduces as much
+      {100, 240, 1, 200, 144},   // two notches at once
+      {100, 60, 1, 200, 110},    // half a notch of a fine wheel
+      {2, 120, 1, 200, 3},       // 2.4 would round back to 2
+      {2, -120, 1, 200, 1},      //
+      {1, -120, 1, 200, 1},      // the bar's minimum
+      {190, 120, 1, 200, 200},   // the bar's maximum
+      {200, 120, 1, 200, 200},   //
+      {150, 120, 1, 100, 150},   // a fit above a Ministeck bar is not pulled back
+      {150, -120, 1, 100, 100},  // but reducing lands on the bar
+      {100, 0, 1, 200, 100},     // a sideways turn
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WheelZoom(c.zoom, c.delta, c.minimum, c.maximum), c.expected)
+        << c.zoom << " turned by " << c.delta;
+}
+
 TEST(ResultZoom, ZoomBarReachDependsOnWhatWasDrawn) {
   EXPECT_EQ(ZoomBarMaximum(ResultKind::Bricks, 37), 200);
   EXPECT_EQ(ZoomBarMaximum(ResultKind::Ministeck, 37), 100);

@@ -10,7 +10,10 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+
+#include "core/Numbers.h"
 
 namespace tessellora {
 
@@ -24,9 +27,7 @@ class ResultCanvas : public QWidget {
 
   void Resize() {
     const QImage& p = viewer_->picture_;
-    const double z = viewer_->zoom_ / 100.0;
-    resize(std::max(1, static_cast<int>(p.width() * z + 0.5)),
-           std::max(1, static_cast<int>(p.height() * z + 0.5)));
+    resize(ZoomedLength(p.width(), viewer_->zoom_), ZoomedLength(p.height(), viewer_->zoom_));
     update();
   }
 
@@ -100,6 +101,9 @@ ResultViewer::ResultViewer(QWidget* parent) : QWidget(parent) {
   scroll_->setWidget(canvas_);
   scroll_->setWidgetResizable(false);
   layout->addWidget(scroll_, 1);
+  // The wheel zooms, over the picture and beside it.
+  scroll_->viewport()->installEventFilter(this);
+  canvas_->installEventFilter(this);
 
   followMe_ = new QLabel(scroll_->viewport());
   followMe_->setObjectName("FollowMe");
@@ -153,20 +157,27 @@ void ResultViewer::SetResult(ResultPicture result) {
 }
 
 void ResultViewer::ZoomTo(int percent) {
+  ZoomAround(percent, QRectF(scroll_->viewport()->rect()).center());
+}
+
+void ResultViewer::ZoomAround(int percent, QPointF anchor) {
   percent = std::max(1, percent);
-  // Keep the point at the centre of the view where it is.
-  QScrollBar* h = scroll_->horizontalScrollBar();
-  QScrollBar* v = scroll_->verticalScrollBar();
-  const double cx = (h->value() + scroll_->viewport()->width() / 2.0) / zoom_;
-  const double cy = (v->value() + scroll_->viewport()->height() / 2.0) / zoom_;
+  // The canvas draws picture pixel p at p x zoom / 100: the point under the
+  // anchor, in canvas pixels per percent, is the same at every zoom.
+  const QPointF point = canvas_->mapFrom(scroll_->viewport(), anchor) / zoom_;
   zoom_ = percent;
-  canvas_->Resize();
-  h->setValue(static_cast<int>(cx * zoom_ - scroll_->viewport()->width() / 2.0));
-  v->setValue(static_cast<int>(cy * zoom_ - scroll_->viewport()->height() / 2.0));
+  canvas_->Resize();  // the scroll area updates its scroll ranges at once
+  // A canvas larger than the view sits at minus the scroll position; a
+  // smaller one is centred and does not scroll.
+  const QPointF after = point * zoom_ - anchor;
+  scroll_->horizontalScrollBar()->setValue(Round(after.x()));
+  scroll_->verticalScrollBar()->setValue(Round(after.y()));
 }
 
 void ResultViewer::ZoomToFit() {
-  const QSize client = scroll_->viewport()->size();
+  // The viewport's size without scroll bars: the fit must not depend on
+  // whether the zoom before it showed them.
+  const QSize client = scroll_->maximumViewportSize();
   fitZoom_ = FitZoom(client.width(), client.height(), picture_.width(), picture_.height());
   {
     const QSignalBlocker block(zoomBar_);
@@ -174,6 +185,27 @@ void ResultViewer::ZoomToFit() {
     zoomBar_->setValue(fitZoom_);
   }
   ZoomTo(fitZoom_);
+}
+
+void ResultViewer::ZoomByWheel(QPointF anchor, int angleDelta) {
+  const int zoom = WheelZoom(zoom_, angleDelta, zoomBar_->minimum(), zoomBar_->maximum());
+  if (zoom == zoom_) return;
+  ZoomAround(zoom, anchor);
+  const QSignalBlocker block(zoomBar_);  // the bar would zoom around the centre
+  zoomBar_->setValue(zoom);
+}
+
+bool ResultViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel || picture_.isNull()) return QWidget::eventFilter(watched, event);
+  auto* wheel = static_cast<QWheelEvent*>(event);
+  const QPoint turn = wheel->angleDelta();
+  // A sideways turn (a touchpad's sideways swipe) still scrolls.
+  if (turn.y() == 0) return QWidget::eventFilter(watched, event);
+  QPointF anchor = wheel->position();
+  if (watched == canvas_) anchor += canvas_->pos();
+  ZoomByWheel(anchor, turn.y());
+  wheel->accept();
+  return true;
 }
 
 void ResultViewer::CanvasMousePress(QPoint viewport) {

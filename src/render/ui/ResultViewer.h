@@ -1,7 +1,7 @@
 #pragma once
 // The " Result Viewer " page: the result picture with a zoom bar, "Fit" and
-// "100 %" buttons, panning by dragging, and the follow-me text that names the
-// brick under the mouse.
+// "100 %" buttons, zooming with the mouse wheel around the mouse, panning by
+// dragging, and the follow-me text that names the brick under the mouse.
 
 #include <QImage>
 #include <QWidget>
@@ -53,11 +53,21 @@ class ResultViewer : public QWidget {
   QLabel* followMeLabel() const { return followMe_; }
   QCheckBox* followMeSwitch() const { return showFollowMe_; }
 
+  // Zooms keeping the point at the centre of the view where it is.
   void ZoomTo(int percent);
+  // Zooms so that the whole picture shows without scroll bars, and moves the
+  // zoom bar there.
   void ZoomToFit();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class ResultCanvas;
+  // Zooms keeping the picture point under `anchor` (in the view) under it,
+  // as far as the scroll range allows.
+  void ZoomAround(int percent, QPointF anchor);
+  void ZoomByWheel(QPointF anchor, int angleDelta);
   void CanvasMousePress(QPoint viewport);
   void CanvasMouseMove(QPoint canvas, QPoint viewport, bool buttonDown);
   void CanvasMouseRelease();
