@@ -3,12 +3,13 @@
 // For the documentation's pictures the program can also make one mosaic and
 // save a picture of its window:
 //   tessellora --screenshot OUT.png --picture FILE [--width N]
+// --help and --version answer before any window system is needed.
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QSplashScreen>
+#include <QStringList>
 #include <QTimer>
 #include <cstdio>
 
@@ -47,34 +48,39 @@ void ScheduleScreenshot(tessellora::gui::MainWindow& window, const QString& out,
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  using tessellora::gui::CommandLine;
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const CommandLine line = tessellora::gui::ParseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+      std::fputs(tessellora::gui::CommandLineHelp().toLocal8Bit().constData(), stdout);
+      return 0;
+    case CommandLine::Action::ShowVersion:
+      std::printf("%s\n", tessellora::gui::VersionLine().toLocal8Bit().constData());
+      return 0;
+    case CommandLine::Action::Fail:
+      std::fprintf(stderr, "tessellora: %s\n\n%s", line.error.toLocal8Bit().constData(),
+                   tessellora::gui::CommandLineHelp().toLocal8Bit().constData());
+      return 2;
+    case CommandLine::Action::Run:
+      break;
+  }
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessellora"));
   QApplication::setApplicationVersion(QStringLiteral(TESSELLORA_VERSION));
 
-  QCommandLineParser parser;
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption screenshot("screenshot", "Make a mosaic and save a picture of the window.",
-                                      "OUT.png");
-  const QCommandLineOption picture("picture", "The picture for --screenshot.", "FILE");
-  const QCommandLineOption width("width", "Mosaic width in studs for --screenshot.", "N");
-  parser.addOptions({screenshot, picture, width});
-  parser.process(application);
-  if (parser.isSet(screenshot) && !parser.isSet(picture)) {
-    std::fprintf(stderr, "--screenshot needs --picture FILE\n");
-    return 1;
-  }
-
+  const bool screenshot = !line.screenshot.isEmpty();
   std::unique_ptr<QSplashScreen> splash = tessellora::gui::ShowSplash();
   tessellora::gui::MainWindow window;
-  if (parser.isSet(screenshot)) window.prompter().SetUnattended(true);
+  if (screenshot) window.prompter().SetUnattended(true);
   const tessellora::StartUpResult started = window.StartUp();
   if (started.terminate) return 1;
   window.show();
   splash->finish(&window);
   splash.reset();
 
-  if (parser.isSet(screenshot))
-    ScheduleScreenshot(window, parser.value(screenshot), parser.value(picture), parser.value(width).toInt());
+  if (screenshot) ScheduleScreenshot(window, line.screenshot, line.picture, line.width);
   return QApplication::exec();
 }
