@@ -190,6 +190,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   s.MosaicHeight = std::clamp(Round(settings.Height), 1, kMaxMosaicSide);
   s.StudPixels = PixelsPerStud(s.MosaicWidth, s.MosaicHeight, settings.SizeMultiplier);
   s.MosaicDone = false;
+  s.MosaicComplete = false;
   ComputeColourShades(t, Round(settings.BrickDepth), Round(settings.ShadeDepth));
 
   const bool duplo = s.Kind.EvenBrickSet && s.Kind.IsDuplo;
@@ -264,6 +265,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   outcome.costLabel = EstimatedCostLabel(app.texts, EstimateCost(t), s.CurrencyCode);
   outcome.completed = ok;
   s.MosaicDone = true;  // also after a cancel: the partial result stands
+  s.MosaicComplete = ok;
   s.SourcePrepared = false;
   return outcome;
 }

@@ -58,7 +58,10 @@ DatasetReadOutcome ReadSessionDataset(MosaicSession& session, ColourTable& table
   }
   DatasetReadOutcome outcome = ReadDataset(files, table, target, services, withShades);
   session.DataFile = files.DataFile;
-  if (outcome.ok) session.MosaicDone = false;  // the colour indices of an old result are gone
+  if (outcome.ok) {
+    session.MosaicDone = false;  // the colour indices of an old result are gone
+    session.MosaicComplete = false;
+  }
   return outcome;
 }
 

@@ -63,6 +63,9 @@ struct MosaicSession {
   bool Creating = false;
   bool NotCancelled = false;
   bool MosaicDone = false;
+  // The last creation ran to its end: blueprints and pictures may be made of
+  // the result (a cancelled one leaves a partial result with MosaicDone set).
+  bool MosaicComplete = false;
   bool Restoring = false;
   bool FormsReady = false;
   bool Activated = false;

@@ -54,30 +54,27 @@ std::string ProjectFileFor(const std::string& projectFolder, const std::string& 
   return JoinPath(projectFolder, name + ".xml");
 }
 
-std::string SaveProject(ApplicationState& app, Prompter& prompter) {
+Result<std::string> SaveProject(ApplicationState& app, Prompter& prompter) {
   const LanguageTexts& texts = app.texts;
   const auto name =
       prompter.AskText(texts.Iact(iact::NameOfNewProject), texts.Iact(iact::ProjectName), "MyProject");
-  if (!name) return "";
-  const std::string file = ProjectFileFor(app.session.folders.ProjectFolder, *name);
-  if (file.empty()) {
+  if (!name) return std::string();
+  auto failed = [&app](const std::string& reason) -> Result<std::string> {
     app.log.LogMessage(errors::kSaveProject);
-    return "";
-  }
+    return Error{reason};
+  };
+  const std::string file = ProjectFileFor(app.session.folders.ProjectFolder, *name);
+  if (file.empty()) return failed("\"" + *name + "\" is not a name a project can be saved under");
   if (FileExists(file)) {
     const std::string question = texts.Iact(iact::ProjectFile) + " \"" + *name + "\" " +
                                  texts.Iact(iact::AlreadyExists) + "\n" + texts.Iact(iact::ReplaceThisFile);
-    if (!prompter.Ask(question)) return "";
+    if (!prompter.Ask(question)) return std::string();
   }
   app.session.ProjectName = *name;
-  if (auto status = EnsureDirectory(app.session.folders.ProjectFolder); !status) {
-    app.log.LogMessage(errors::kSaveProject);
-    return "";
-  }
-  if (!WriteDataset(file, app.table, WriteContextOf(app.session, app.settings), true, app.log)) {
-    app.log.LogMessage(errors::kSaveProject);
-    return "";
-  }
+  if (Status made = EnsureDirectory(app.session.folders.ProjectFolder); !made) return failed(made.error());
+  if (Status written = WriteDataset(file, app.table, WriteContextOf(app.session, app.settings), true, app.log);
+      !written)
+    return failed(written.error());
   return file;
 }
 

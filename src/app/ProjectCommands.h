@@ -23,9 +23,10 @@ Status ReadProject(ApplicationState& app, const std::string& file, Prompter& pro
 
 // Asks for a project name (proposing "MyProject"), confirms replacing an
 // existing file, and writes the table, the settings and, once a mosaic
-// exists, its layout into the project folder. Returns the file written, or
-// "" when cancelled or failed (failures log "Error E002").
-std::string SaveProject(ApplicationState& app, Prompter& prompter);
+// exists, its layout into the project folder. Returns the file written, ""
+// when the user cancelled, or the error (logged as "Error E002") naming the
+// file and the reason.
+Result<std::string> SaveProject(ApplicationState& app, Prompter& prompter);
 
 // The file a project name is saved to; "" for names that are not a plain
 // file name (empty, a folder part, "." or "..").

@@ -241,11 +241,9 @@ void WritePicturesAndProject(const CreateOptions& o, ApplicationState& app, Writ
   if (!o.png.empty()) written.Add(o.png, SavePng(result, o.png));
   if (!o.jpg.empty()) written.Add(o.jpg, SaveJpeg(result, o.jpg, 90));
   if (!o.bmp.empty()) written.Add(o.bmp, SaveBmp(result, o.bmp));
-  if (!o.project.empty()) {
-    const bool saved =
-        WriteDataset(o.project, app.table, WriteContextOf(app.session, app.settings), true, app.log);
-    written.Add(o.project, saved ? Status{} : Status{Error{"the project " + o.project + " could not be written"}});
-  }
+  if (!o.project.empty())
+    written.Add(o.project, WriteDataset(o.project, app.table, WriteContextOf(app.session, app.settings), true,
+                                        app.log));
 }
 
 // The PDF and XLSX blueprints.

@@ -107,15 +107,16 @@ struct DatasetWriteContext {
 std::string BrickTableText(const ColourTable& table, const DatasetWriteContext& context, bool project);
 std::string MinisteckTableText(const ColourTable& table, const DatasetWriteContext& context, bool project);
 
-// Write the file atomically; failures log "Error E027" / "Error E031".
-bool WriteBrickTable(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
-                     bool project, Logbook& log);
-bool WriteMinisteckTable(const std::string& file, const ColourTable& table,
-                         const DatasetWriteContext& context, bool project, Logbook& log);
+// Write the file atomically; failures log "Error E027" / "Error E031" and
+// say which file could not be written and why.
+Status WriteBrickTable(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
+                       bool project, Logbook& log);
+Status WriteMinisteckTable(const std::string& file, const ColourTable& table,
+                           const DatasetWriteContext& context, bool project, Logbook& log);
 // Dispatches on the library: "Ministeck" tables to WriteMinisteckTable, the
 // rest to WriteBrickTable.
-bool WriteDataset(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
-                  bool project, Logbook& log);
+Status WriteDataset(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
+                    bool project, Logbook& log);
 
 enum class DatasetPreset { Lego, Duplo, Ministeck, Beads };
 std::string PresetTableText(const ColourTable& table, DatasetPreset preset,

@@ -130,12 +130,10 @@ void WriteProjectPart(XmlWriter& xml, const ColourTable& t, const DatasetWriteCo
   if (context.MosaicDone && context.layout != nullptr) WriteBluePrint(xml, t, *context.layout);
 }
 
-bool SaveText(const std::string& file, const std::string& text, Logbook& log, const char* code) {
-  if (auto status = WriteFileAtomically(file, text); !status) {
-    log.LogMessage(code);
-    return false;
-  }
-  return true;
+Status SaveText(const std::string& file, const std::string& text, Logbook& log, const char* code) {
+  Status status = WriteFileAtomically(file, text);
+  if (!status) log.LogMessage(code);
+  return status;
 }
 
 }  // namespace
@@ -202,17 +200,17 @@ std::string MinisteckTableText(const ColourTable& t, const DatasetWriteContext& 
   return xml.Finish();
 }
 
-bool WriteBrickTable(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
-                     bool project, Logbook& log) {
+Status WriteBrickTable(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
+                       bool project, Logbook& log) {
   return SaveText(file, BrickTableText(table, context, project), log, errors::kWriteBrickTable);
 }
 
-bool WriteMinisteckTable(const std::string& file, const ColourTable& table,
-                         const DatasetWriteContext& context, bool project, Logbook& log) {
+Status WriteMinisteckTable(const std::string& file, const ColourTable& table,
+                           const DatasetWriteContext& context, bool project, Logbook& log) {
   return SaveText(file, MinisteckTableText(table, context, project), log, errors::kWriteMinisteckTable);
 }
 
-bool WriteDataset(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
+Status WriteDataset(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
                   bool project, Logbook& log) {
   if (table.LibraryName == Library::Ministeck) return WriteMinisteckTable(file, table, context, project, log);
   return WriteBrickTable(file, table, context, project, log);

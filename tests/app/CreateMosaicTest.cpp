@@ -81,7 +81,8 @@ TEST(CreateMosaic, MakesACompleteLayoutAndPicture) {
 // questions with `answers`). Null when a step failed.
 std::unique_ptr<CreateFixture> SavedAndReopened(CreateFixture& f, std::vector<bool> answers = {}) {
   f.prompter.textAnswers = {std::string("project")};
-  const std::string project = SaveProject(f.app, f.prompter);
+  const Result<std::string> saved = SaveProject(f.app, f.prompter);
+  const std::string project = saved ? *saved : std::string();
   auto g = std::make_unique<CreateFixture>();
   if (project.empty() || !ReadProject(g->app, project, g->prompter)) return nullptr;
   g->prompter.answers = std::move(answers);

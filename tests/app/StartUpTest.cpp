@@ -240,7 +240,9 @@ TEST(ProjectCommands, SavedProjectReopensWithItsSettingsMarksAndLayout) {
   app.session.Layout(2, 1) = {7, 2, 1};
 
   f.prompter.textAnswers = {std::string("Cat mosaic")};
-  const std::string file = SaveProject(app, f.prompter);
+  const Result<std::string> saved = SaveProject(app, f.prompter);
+  ASSERT_TRUE(saved) << saved.error();
+  const std::string file = *saved;
   ASSERT_EQ(file, app.session.folders.ProjectFolder + "/Cat mosaic.xml");
   EXPECT_EQ(app.session.ProjectName, "Cat mosaic");
 
@@ -262,8 +264,12 @@ TEST(ProjectCommands, SavedProjectReopensWithItsSettingsMarksAndLayout) {
   // Saving again under the same name asks first; unsafe names are refused.
   f.prompter.textAnswers = {std::string("Cat mosaic"), std::string("../outside")};
   f.prompter.answers = {false};
-  EXPECT_EQ(SaveProject(app, f.prompter), "");
-  EXPECT_EQ(SaveProject(app, f.prompter), "");
+  const Result<std::string> declined = SaveProject(app, f.prompter);
+  ASSERT_TRUE(declined);
+  EXPECT_EQ(*declined, "");  // No: nothing written, nothing failed
+  const Result<std::string> unsafe = SaveProject(app, f.prompter);
+  ASSERT_FALSE(unsafe);
+  EXPECT_NE(unsafe.error().find("../outside"), std::string::npos) << unsafe.error();
   EXPECT_TRUE(app.log.Contains("Error E002"));
   EXPECT_FALSE(std::filesystem::exists(app.session.folders.ProjectFolder + "/../outside.xml"));
 }

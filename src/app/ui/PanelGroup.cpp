@@ -69,7 +69,7 @@ void PanelGroup::mousePressEvent(QMouseEvent* event) {
 }
 
 bool MosaicReady(const ApplicationState& app) {
-  return app.session.MosaicDone && app.session.Layout.Width() > 0;
+  return app.session.MosaicDone && app.session.MosaicComplete && app.session.Layout.Width() > 0;
 }
 
 void ShowItems(QComboBox* combo, const QStringList& items) {

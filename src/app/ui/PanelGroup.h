@@ -58,8 +58,8 @@ class PanelGroup : public QGroupBox {
   QToolButton* help_ = nullptr;
 };
 
-// Whether the session holds a laid-out mosaic whose outputs (blueprints,
-// cost summary) can be made; a cancelled run's partial result counts.
+// Whether the session holds a complete mosaic whose outputs (blueprints,
+// cost summary) can be made; a cancelled run's partial result does not.
 bool MosaicReady(const ApplicationState& app);
 
 // The list shows `items`: rebuilt only when they differ, so that showing the
