@@ -37,7 +37,7 @@ BlueprintCommands::BlueprintCommands(ApplicationState& app, GuiPrompter& prompte
       window_(window) {}
 
 bool BlueprintCommands::CanSave() const {
-  return !worker_.Busy() && app_.session.MosaicDone;
+  return !worker_.Busy() && app_.session.MosaicDone && app_.session.MosaicComplete;
 }
 
 QString BlueprintCommands::AskSaveFile(int titleKey, int filterKey, const char* patterns,
@@ -72,16 +72,19 @@ void BlueprintCommands::SavePdfTo(const QString& file, PdfOptions options) {
         const BlueprintInputs inputs = BlueprintInputsOf(app_);
         *outcome = SavePdfBlueprint(path, inputs, options, prompter_, worker_.progress(), app_.log, pdfBusy_);
       },
-      [this, file, outcome] {
+      [this, file, path, outcome] {
         // The pages drawn before a drawing failure are saved; the failure
         // itself goes to the logbook.
         if (!outcome->drawFailure.empty()) app_.log.LogMessage(outcome->drawFailure);
         // A viewer that cannot be started counts as a failed save command.
         if (outcome->result == PdfSaveResult::Saved && outcome->openFile &&
-            !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+            !QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
           app_.log.LogMessage(errors::kPdfBlueprint);
+          prompter_.Warn(app_.texts.Iact(iact::NoProgramOpens) + "\n" + path);
+        }
         emit finished(outcome->result == PdfSaveResult::Saved);
-      });
+      },
+      Q(app_.texts.Iact(iact::SavingPdf)));
 }
 
 void BlueprintCommands::AskAndSaveXlsx() {
@@ -103,13 +106,14 @@ void BlueprintCommands::SaveXlsxTo(const QString& file) {
       [this, outcome] {
         if (outcome->openSpreadsheetEnabled) lastSpreadsheet_ = Q(outcome->file);
         emit finished(outcome->result == XlsxSaveResult::Saved);
-      });
+      },
+      Q(app_.texts.Iact(iact::SavingSpreadsheet)));
 }
 
 void BlueprintCommands::OpenSavedSpreadsheet() {
   if (lastSpreadsheet_.isEmpty() || !QFileInfo::exists(lastSpreadsheet_)) return;
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(lastSpreadsheet_)))
-    prompter_.Warn(app_.texts.Intf(intf::OpenSavedSpreadsheet) + ": " + lastSpreadsheet_.toStdString());
+    prompter_.Warn(app_.texts.Iact(iact::NoProgramOpens) + "\n" + lastSpreadsheet_.toStdString());
 }
 
 }  // namespace tessellora::gui

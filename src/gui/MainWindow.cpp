@@ -19,8 +19,11 @@
 #include "app/ui/PreferencesPanel.h"
 #include "app/ui/SizePanels.h"
 #include "core/Files.h"
+#include "core/Numbers.h"
 #include "engine/ResampleAndMatch.h"
 #include "engine/ui/ColourPanel.h"
+#include "engine/ui/LimitPanel.h"
+#include "gui/AboutDialog.h"
 #include "gui/Application.h"
 #include "gui/BlueprintCommands.h"
 #include "gui/ResultPages.h"
@@ -32,6 +35,8 @@
 #include "output/Amounts.h"
 #include "output/ui/CostSummaryWindow.h"
 #include "output/ui/OutputPanels.h"
+#include "render/Renderer.h"
+#include "render/ui/RenderPanel.h"
 
 namespace tessellora::gui {
 
@@ -125,37 +130,54 @@ StartUpResult MainWindow::StartUp() {
 void MainWindow::BuildActions() {
   using When = EnabledWhen;
   using M = MainWindow;
+  static constexpr Menu kFile = Menu::File;
+  static constexpr Menu kMosaic = Menu::Mosaic;
+  static constexpr Menu kBlueprints = Menu::Blueprints;
+  static constexpr Menu kHelp = Menu::Help;
   static constexpr ActionEntry kActions[] = {
-      Command("OpenPicture", intf::OpenPicture, "Ctrl+O", &M::OpenPictureCommand, kToolBar, When::Idle),
+      Command(kFile, "OpenPicture", intf::OpenPicture, "Ctrl+O", &M::OpenPictureCommand, kToolBar, When::Idle),
       RecentPicturesMenu("RecentPictures", intf::RecentPictures),
-      Separator(),
-      Command("OpenColourTable", intf::OpenColourTable, "Ctrl+T", &M::OpenColourTableCommand, kMenuOnly,
+      Separator(kFile),
+      Command(kFile, "OpenColourTable", intf::OpenColourTable, "Ctrl+T", &M::OpenColourTableCommand, kMenuOnly,
               When::Idle),
-      Command("OpenProject", intf::OpenProject, "Ctrl+Shift+O", &M::OpenProjectCommand, kToolBar, When::Idle),
-      Command("SaveProject", intf::SaveProject, "Ctrl+S", &M::SaveProjectCommand, kToolBar, When::Idle),
-      Separator(),
-      Command("CreateMosaic", intf::CreateMosaic, "F9", &M::CreateOrCancelCommand, kToolBar, When::Always),
-      Separator(),
-      Command("SavePDF", intf::SavePdf, "Ctrl+P", &M::SavePdfCommand, kToolBar, When::MosaicReady),
-      Command("SaveXLSX", intf::SaveXlsx, "", &M::SaveXlsxCommand, kToolBar, When::MosaicReady),
-      Command("Openxls1", intf::OpenSavedSpreadsheet, "", &M::OpenSavedSpreadsheetCommand, kMenuOnly,
-              When::SpreadsheetSaved),
-      Command("AmountCostBtn", intf::Amounts, "", &M::ShowCostSummary, kToolBar, When::MosaicReady),
-      Separator(),
-      Command("Exit", intf::Exit, "Ctrl+Q", &M::ExitCommand, kMenuOnly, When::Always),
+      Command(kFile, "OpenProject", intf::OpenProject, "Ctrl+Shift+O", &M::OpenProjectCommand, kToolBar,
+              When::Idle),
+      Command(kFile, "SaveProject", intf::SaveProject, "Ctrl+S", &M::SaveProjectCommand, kToolBar, When::Idle),
+      Separator(kFile),
+      Command(kFile, "Exit", intf::Exit, "Ctrl+Q", &M::ExitCommand, kMenuOnly, When::Always),
+      Command(kMosaic, "CreateMosaic", intf::CreateMosaic, "F9", &M::CreateOrCancelCommand, kToolBar,
+              When::Always),
+      Separator(kMosaic),
+      Command(kMosaic, "AmountCostBtn", intf::Amounts, "", &M::ShowCostSummary, kToolBar, When::MosaicReady),
+      Command(kBlueprints, "SavePDF", intf::SavePdf, "Ctrl+P", &M::SavePdfCommand, kToolBar,
+              When::MosaicReady),
+      Command(kBlueprints, "SaveXLSX", intf::SaveXlsx, "Ctrl+E", &M::SaveXlsxCommand, kToolBar,
+              When::MosaicReady),
+      Command(kBlueprints, "Openxls1", intf::OpenSavedSpreadsheet, "", &M::OpenSavedSpreadsheetCommand,
+              kMenuOnly, When::SpreadsheetSaved),
+      Command(kHelp, "MainHelp", intf::HelpOnMainWindow, "F1", &M::HelpCommand, kMenuOnly, When::Always),
+      Command(kHelp, "About", intf::AboutTessellora, "", &M::AboutCommand, kMenuOnly, When::Always),
   };
-  fileMenu_ = menuBar()->addMenu(QString());
+  auto menuOf = [this](Menu menu) {
+    for (auto& [which, qmenu] : menus_)
+      if (which == menu) return qmenu;
+    QMenu* created = menuBar()->addMenu(QString());
+    menus_.emplace_back(menu, created);
+    return created;
+  };
+  fileMenu_ = menuOf(Menu::File);
   toolBar_ = addToolBar(QString());
   toolBar_->setObjectName("ToolBar");
   toolBar_->setMovable(false);
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   for (const ActionEntry& entry : kActions) {
+    QMenu* menu = menuOf(entry.menu);
     switch (entry.row) {
       case Row::Separator:
-        fileMenu_->addSeparator();
+        menu->addSeparator();
         break;
       case Row::RecentPicturesMenu:
-        recentMenu_ = fileMenu_->addMenu(QString());
+        recentMenu_ = menu->addMenu(QString());
         recentMenu_->setObjectName(entry.id);
         actions_.emplace_back(&entry, recentMenu_->menuAction());
         break;
@@ -164,7 +186,7 @@ void MainWindow::BuildActions() {
         action->setObjectName(entry.id);
         if (*entry.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         connect(action, &QAction::triggered, this, entry.handler);
-        fileMenu_->addAction(action);
+        menu->addAction(action);
         if (entry.onToolBar) toolBar_->addAction(action);
         actions_.emplace_back(&entry, action);
         break;
@@ -199,13 +221,73 @@ void MainWindow::BuildPanels() {
   colours_ = AddPanel(new ColourPanel);
   connect(colours_, &ColourPanel::resizeMethodChosen, this,
           [this](int method) { app_.settings.ResizeMethod = method; });
-  connect(colours_, &ColourPanel::colourModeChosen, this,
-          [this](int mode) { app_.settings.ColourMode = mode; });
+  connect(colours_, &ColourPanel::colourModeChosen, this, [this](int mode) {
+    app_.settings.ColourMode = mode;
+    ShowState();  // the dither mix belongs to one mode
+  });
+  connect(colours_, &ColourPanel::ditherMixChosen, this,
+          [this](int percent) { app_.settings.DitherMix = percent; });
+  connect(colours_, &ColourPanel::hueToggled, this, [this](bool on) { app_.settings.UseHue = on; });
+  connect(colours_, &ColourPanel::cartoonToggled, this, [this](bool on) {
+    app_.settings.UseCartoon = on;
+    ShowState();
+  });
+  connect(colours_, &ColourPanel::cartoonColoursChosen, this,
+          [this](int colours) { app_.settings.CartoonColours = colours; });
   connect(colours_, &ColourPanel::colourSwitched, this, [this](int index, bool active) {
     if (static_cast<size_t>(index) < app_.table.Active.size())
       app_.table.Active[static_cast<size_t>(index)] = active ? 1 : 0;
+    ShowState();  // whether any colour is left to tick again
+  });
+  connect(colours_, &ColourPanel::resetColoursClicked, this, [this] {
+    if (IsCreating()) return;
+    ResetColours(app_);
+    statusBar()->clearMessage();  // the colours it counted are back
+    ShowState();
   });
   connect(colours_, &ColourPanel::amountsClicked, this, &MainWindow::ShowCostSummary);
+
+  limiting_ = AddPanel(new LimitPanel);
+  connect(limiting_, &LimitPanel::limitToggled, this, [this](bool on) {
+    app_.settings.SetLimit = on;
+    ShowState();
+  });
+  connect(limiting_, &LimitPanel::limitChosen, this, [this](int colours) { app_.settings.MaxColours = colours; });
+  connect(limiting_, &LimitPanel::iterateToggled, this, [this](bool on) {
+    app_.settings.Iterate = on;
+    ShowState();
+  });
+  connect(limiting_, &LimitPanel::speedChosen, this, [this](int speed) { app_.settings.IterationSpeed = speed; });
+  // The minimum amount in pieces and as a percentage of the mosaic's studs:
+  // the one edited sets the other (shown under signal blockers, so the other
+  // field does not answer back).
+  connect(limiting_, &LimitPanel::minimumEdited, this, [this](int pieces) {
+    app_.settings.UseLimit = pieces;
+    app_.settings.LimitPercent = PercentFromMinimum(pieces, app_.session.MosaicWidth, app_.session.MosaicHeight);
+    ShowState();
+  });
+  connect(limiting_, &LimitPanel::percentEdited, this, [this](double percent) {
+    app_.settings.LimitPercent = percent;
+    app_.settings.UseLimit = MinimumFromPercent(percent, app_.session.MosaicWidth, app_.session.MosaicHeight);
+    ShowState();
+  });
+
+  rendering_ = AddPanel(new RenderPanel);
+  connect(rendering_, &RenderPanel::show3DToggled, this, [this](bool on) { app_.settings.Show3D = on; });
+  connect(rendering_, &RenderPanel::displayChosen, this,
+          [this](StudDisplay display) { app_.settings.Display = display; });
+  // The light and dark edges of every colour follow the two depths.
+  const auto computeShades = [this] {
+    ComputeColourShades(app_.table, Round(app_.settings.BrickDepth), Round(app_.settings.ShadeDepth));
+  };
+  connect(rendering_, &RenderPanel::depthChosen, this, [this, computeShades](int intensity) {
+    app_.settings.BrickDepth = intensity;
+    computeShades();
+  });
+  connect(rendering_, &RenderPanel::shadeDepthChosen, this, [this, computeShades](int depth) {
+    app_.settings.ShadeDepth = depth;
+    computeShades();
+  });
 
   print_ = AddPanel(new PrintSpecialPanel);
   connect(print_, &PrintSpecialPanel::savePdfClicked, this, &MainWindow::SavePdfCommand);
@@ -263,8 +345,14 @@ void MainWindow::ConnectSecondaryWindows() {
 void MainWindow::ApplyTexts() {
   const LanguageTexts& t = app_.texts;
   auto text = [&](int key) { return Q(t.Intf(key)); };
-  setWindowTitle(QStringLiteral("Tessellora"));
-  fileMenu_->setTitle(text(intf::FileMenu));
+  static constexpr std::pair<Menu, int> kMenuTitles[] = {{Menu::File, intf::FileMenu},
+                                                          {Menu::Mosaic, intf::MosaicMenu},
+                                                          {Menu::Blueprints, intf::BlueprintsMenu},
+                                                          {Menu::Help, intf::HelpMenu}};
+  for (auto& [menu, qmenu] : menus_)
+    for (const auto& [which, key] : kMenuTitles)
+      if (which == menu) qmenu->setTitle(text(key));
+  RefreshTitle();
   for (auto& [entry, action] : actions_) action->setText(text(entry->textKey));
   toolBar_->setWindowTitle(text(intf::ToolBar));
   for (PanelGroup* panel : panels_) panel->ApplyTexts(t);
@@ -277,6 +365,18 @@ void MainWindow::ApplyTexts() {
 void MainWindow::ShowState() {
   for (PanelGroup* panel : panels_) panel->Show(app_);
   RefreshActions();
+  RefreshTitle();
+}
+
+void MainWindow::RefreshTitle() {
+  const std::string& shown = !projectFile_.empty() ? projectFile_ : app_.session.SourceFile;
+  setWindowTitle(shown.empty() ? QStringLiteral("Tessellora")
+                               : QStringLiteral("Tessellora - ") + Q(FileNameOf(shown)));
+}
+
+void MainWindow::ShowFailure(int iactKey, const std::string& reason) {
+  app_.log.LogMessage(reason);
+  prompter_.Warn(app_.texts.Iact(iactKey) + "\n" + reason);
 }
 
 bool MainWindow::Enabled(EnabledWhen when) const {
@@ -457,9 +557,10 @@ bool MainWindow::OpenPicture(const QString& file) {
   const Status loaded = LoadPicture(app_, Inputs(false));
   if (loaded) {
     AddRecent(app_, app_.session.SourceFile);
+    projectFile_.clear();
   } else {
     app_.session.SourceFile = previous;
-    app_.log.LogMessage(loaded.error());
+    ShowFailure(iact::PictureNotOpened, loaded.error());
   }
   RefreshRecentMenu();
   RunSizeChange(false);
@@ -473,7 +574,11 @@ bool MainWindow::OpenRecentPicture(int index) {
   PromoteRecent(app_, index);
   ResetColours(app_);
   const Status loaded = LoadPicture(app_, Inputs(false));
-  if (!loaded) app_.log.LogMessage(loaded.error());
+  if (loaded) {
+    projectFile_.clear();
+  } else {
+    ShowFailure(iact::PictureNotOpened, loaded.error());
+  }
   RefreshRecentMenu();
   RunSizeChange(false);
   if (loaded) source_->ShowNewPicture(app_);
@@ -493,6 +598,7 @@ bool MainWindow::OpenColourTable(const QString& file) {
 bool MainWindow::OpenProjectFile(const QString& file) {
   if (IsCreating()) return false;
   const std::string path = file.toStdString();
+  projectFile_ = path;
   RunOnWorker([this, path] { return OpenProject(app_, path, prompter_, worker_.progress()); });
   return true;
 }
@@ -510,7 +616,7 @@ QString MainWindow::AskOpenFile(int titleKey, const std::string& folder, int fil
 void MainWindow::OpenPictureCommand() {
   if (IsCreating()) return;
   const QString file = AskOpenFile(intf::OpenPictureTitle, app_.session.folders.SourceFolder, intf::Pictures,
-                                   "*.png *.jpg *.jpeg *.bmp *.psd");
+                                   "*.png *.jpg *.jpeg *.bmp");
   if (!file.isEmpty()) OpenPicture(file);
 }
 
@@ -530,8 +636,24 @@ void MainWindow::OpenProjectCommand() {
 
 void MainWindow::SaveProjectCommand() {
   if (IsCreating()) return;
-  const std::string file = SaveProject(app_, prompter_);
-  if (!file.empty()) statusBar()->showMessage(Q(file), 5000);
+  const Result<std::string> saved = SaveProject(app_, prompter_);
+  if (!saved) {
+    ShowFailure(iact::ProjectNotSaved, saved.error());
+  } else if (!saved->empty()) {
+    projectFile_ = *saved;
+    RefreshTitle();
+    statusBar()->showMessage(Q(app_.texts.Iact(iact::ProjectSaved) + ": " + *saved), 5000);
+  }
+}
+
+void MainWindow::HelpCommand() {
+  const LanguageTexts& t = app_.texts;
+  tipForm()->ShowInformation(Q(t.Iact(iact::InformationOn) + " " + t.Iact(iact::MainInterface)),
+                             Q(t.Info(info::MainHelp)), this, this);
+}
+
+void MainWindow::AboutCommand() {
+  ShowAbout(this, app_.texts);
 }
 
 void MainWindow::ExitCommand() {
@@ -563,6 +685,8 @@ void MainWindow::CancelCreate() {
 void MainWindow::CreateOrCancelCommand() {
   if (IsCreating()) {
     CancelCreate();
+  } else if (app_.session.Source.picture.empty()) {
+    prompter_.Inform(app_.texts.Iact(iact::OpenPictureFirst));
   } else {
     StartCreate();
   }
@@ -579,11 +703,24 @@ void MainWindow::FinishCreate() {
   RunSizeChange(false);
   source_->ShowNewPicture(app_);  // an opened project may bring its own picture
   colours_->ShowEstimatedCost(Q(outcome_.costLabel));
+  // The status line keeps what the user must know of this result until the
+  // next command: a cancel, studs without a brick, or colours switched off.
+  if (outcome_.started && !outcome_.completed)
+    statusBar()->showMessage(Q(app_.texts.Iact(iact::MosaicCancelled)));
+  else if (outcome_.completed && !outcome_.layoutComplete)
+    statusBar()->showMessage(Q(app_.texts.Iact(iact::MosaicIncomplete)));
+  else if (outcome_.coloursSwitchedOff > 0)
+    statusBar()->showMessage(ColoursSwitchedOffMessage(app_.texts, outcome_.coloursSwitchedOff));
+  else
+    statusBar()->clearMessage();
   emit creationFinished(outcome_.completed);
 }
 
 void MainWindow::SetBusy(bool busy) {
   column_->SetBusy(busy, app_.texts);
+  // The button cancels what runs, and says so for work other than a mosaic.
+  if (busy && !worker_.Task().isEmpty())
+    column_->createButton()->setText(Q(app_.texts.Intf(intf::Cancel)) + ": " + worker_.Task());
   pages_->SetBusy(busy);
   ShowState();  // the actions follow the worker
 }

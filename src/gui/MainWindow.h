@@ -31,9 +31,11 @@ class QToolBar;
 namespace tessellora {
 class ColourPanel;
 class CostSummaryWindow;
+class LimitPanel;
 class PanelGroup;
 class PreferencesPanel;
 class PrintSpecialPanel;
+class RenderPanel;
 class ResultViewer;
 class SaveOptionsPanel;
 class SizePanel;
@@ -133,8 +135,11 @@ class MainWindow : public QMainWindow {
     RecentPictures,    // idle, with pictures in the recent list
   };
   enum class Row { Command, Separator, RecentPicturesMenu };
+  // The menus of the menu bar, left to right.
+  enum class Menu { File, Mosaic, Blueprints, Help };
   // One row per menu entry; commands may also go on the tool bar.
   struct ActionEntry {
+    Menu menu;
     Row row;
     const char* id;  // the object name
     int textKey;     // [interface]
@@ -145,16 +150,16 @@ class MainWindow : public QMainWindow {
   };
   static constexpr bool kToolBar = true;
   static constexpr bool kMenuOnly = false;
-  static constexpr ActionEntry Command(const char* id, int textKey, const char* shortcut,
+  static constexpr ActionEntry Command(Menu menu, const char* id, int textKey, const char* shortcut,
                                        void (MainWindow::*handler)(), bool onToolBar, EnabledWhen when) {
-    return {Row::Command, id, textKey, shortcut, handler, onToolBar, when};
+    return {menu, Row::Command, id, textKey, shortcut, handler, onToolBar, when};
   }
-  static constexpr ActionEntry Separator() {
-    return {Row::Separator, "-", 0, "", nullptr, kMenuOnly, EnabledWhen::Always};
+  static constexpr ActionEntry Separator(Menu menu) {
+    return {menu, Row::Separator, "-", 0, "", nullptr, kMenuOnly, EnabledWhen::Always};
   }
   // The submenu of the recent pictures; its entries follow the recent list.
   static constexpr ActionEntry RecentPicturesMenu(const char* id, int textKey) {
-    return {Row::RecentPicturesMenu, id, textKey, "", nullptr, kMenuOnly, EnabledWhen::RecentPictures};
+    return {Menu::File, Row::RecentPicturesMenu, id, textKey, "", nullptr, kMenuOnly, EnabledWhen::RecentPictures};
   }
 
   void BuildActions();
@@ -173,7 +178,12 @@ class MainWindow : public QMainWindow {
   void RefreshActions();
   bool Enabled(EnabledWhen when) const;
   void RefreshRecentMenu();
+  // "Tessellora - " and the project, or else the picture, being worked on.
+  void RefreshTitle();
   void ShowGroupHelp(const PanelGroup& group);
+  // A failure the user asked for something and did not get: a message box
+  // with the text and the reason (the logbook keeps it too).
+  void ShowFailure(int iactKey, const std::string& reason);
 
   // Menu handlers.
   void OpenPictureCommand();
@@ -182,6 +192,8 @@ class MainWindow : public QMainWindow {
   void SaveProjectCommand();
   void CreateOrCancelCommand();
   void ExitCommand();
+  void HelpCommand();
+  void AboutCommand();
   QString AskOpenFile(int titleKey, const std::string& folder, int filterKey, const char* patterns);
 
   // Applying the panels' intents.
@@ -216,8 +228,10 @@ class MainWindow : public QMainWindow {
   SizeLimits limits_;
   SizeState sizeState_;
   bool saveAtExit_ = true;  // this run's choice; the settings file has no key for it
+  std::string projectFile_;  // the project opened or saved last; "" after a new picture
 
   std::vector<std::pair<const ActionEntry*, QAction*>> actions_;
+  std::vector<std::pair<Menu, QMenu*>> menus_;
   QMenu* fileMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
@@ -226,6 +240,8 @@ class MainWindow : public QMainWindow {
   SourcePanel* source_ = nullptr;
   SizePanel* sizes_ = nullptr;
   ColourPanel* colours_ = nullptr;
+  LimitPanel* limiting_ = nullptr;
+  RenderPanel* rendering_ = nullptr;
   PrintSpecialPanel* print_ = nullptr;
   SaveOptionsPanel* saveOptions_ = nullptr;
   PreferencesPanel* preferences_ = nullptr;

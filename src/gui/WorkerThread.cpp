@@ -22,8 +22,9 @@ WorkerThread::~WorkerThread() {
   progress_.SetListener(nullptr);
 }
 
-void WorkerThread::Run(std::function<void()> work, std::function<void()> finish) {
+void WorkerThread::Run(std::function<void()> work, std::function<void()> finish, QString task) {
   finish_ = std::move(finish);
+  task_ = std::move(task);
   cancelRequested_.store(false);
   thread_ = QThread::create(std::move(work));
   thread_->setObjectName("CreateMosaic");

@@ -27,8 +27,10 @@ class WorkerThread : public QObject {
 
   // Runs `work` on a thread of its own (busyChanged(true) comes first, while
   // Busy() is already true). After it ends, on this thread: busyChanged(false)
-  // with Busy() false again, then `finish`.
-  void Run(std::function<void()> work, std::function<void()> finish);
+  // with Busy() false again, then `finish`. `task` says what runs ("Saving
+  // the PDF blueprint"); empty for a mosaic being made.
+  void Run(std::function<void()> work, std::function<void()> finish, QString task = {});
+  const QString& Task() const { return task_; }
   void Cancel();
   // Waits until the task has ended, serving meanwhile what it asks of this
   // thread (it may wait for an answer); `finish` is then not run.
@@ -48,6 +50,7 @@ class WorkerThread : public QObject {
   std::atomic<bool> cancelRequested_{false};
   QThread* thread_ = nullptr;
   std::function<void()> finish_;
+  QString task_;
 };
 
 }  // namespace tessellora::gui

@@ -223,6 +223,35 @@ constexpr KeyText kInterface[] = {
     {528, "Colour tables"},
     {529, "Projects"},
     {530, "Zoom"},
+    // Colour limiting, matching and the 3D display.
+    {531, "Colour limiting"},
+    {532, "Limit to # of colours"},
+    {533, "Iteration speed to target"},
+    {534, "Minimum amount"},
+    {535, "Dither mix"},
+    {536, "Include Hue factor for colour matching"},
+    {537, "Use cartoon colours"},
+    {538, "Use all colours again"},
+    {539, "3D display"},
+    {540, "Show brick in 3D"},
+    {541, "Studs shown"},
+    {542, "Depth intensity"},
+    {543, "Shade colour depth"},
+    // The About box.
+    {570, "Version"},
+    {571,
+     "Turns photographs into mosaics of LEGO and DUPLO bricks, Ministeck pieces and ironing beads, with "
+     "building blueprints, parts lists and costs."},
+    {572, "Libraries and fonts used, each under its own licence:"},
+    {573, "Close"},
+    {574, "Library"},
+    {575, "Licence"},
+    // The menu bar's menus and the help menu.
+    {590, "&Mosaic"},
+    {591, "&Blueprints"},
+    {592, "&Help"},
+    {593, "Help on the main window"},
+    {594, "About Tessellora"},
 };
 
 // [interactive]: messages, questions, status texts and dialog captions.
@@ -383,10 +412,40 @@ constexpr KeyText kInteractive[] = {
     {227, "Fitting the bricks"},
     {228, "Drawing the mosaic"},
     {229, "Saving the PDF blueprint"},
+    // After a creation.
+    {230, "Colours switched off because the mosaic does not use them"},
+    {231,
+     "\xE2\x80\x9C"
+     "Use all colours again\xE2\x80\x9D ticks them again."},
+    // What the window tells of a command that did not do what was asked.
+    {250, "The picture could not be opened:"},
+    {251, "The project could not be saved:"},
+    {252, "Project saved"},
+    {253, "Open a picture first: a mosaic is made of a picture."},
+    {254, "The mosaic was cancelled. Its blueprints and amounts can be made once a mosaic is complete."},
+    {255, "The mosaic is not complete: some studs have no brick."},
+    {256, "No program could open the file:"},
+    {257, "Saving the spreadsheet"},
 };
 
 // [tips]: the hints of the controls.
 constexpr KeyText kTips[] = {
+    // Colour limiting, matching and the 3D display.
+    {200, "Use no more colours than this number"},
+    {201, "The largest number of colours the mosaic may use"},
+    {202, "Take the least used colours out round by round until the mosaic uses no more than the limit"},
+    {203, "How many colours go out per round: higher is faster, lower chooses more carefully"},
+    {204, "A size of a colour used this many times or fewer is left out of the mosaic; 0 keeps every one"},
+    {205, "The minimum amount as a percentage of all studs of the mosaic"},
+    {206, "How much of the dithered picture is mixed in (colour mode \"Colour dithered\" only)"},
+    {207, "Colours of the same hue win when colours are matched"},
+    {208, "Keep only the most used colours, for a flat cartoon look"},
+    {209, "The number of colours a cartoon keeps"},
+    {210, "Tick every colour of the table again"},
+    {211, "Shade the studs of the result so that the bricks look real"},
+    {212, "How the studs are drawn: as bricks, as tubes or as pearls"},
+    {213, "How strongly the edges of every brick are lit and shaded"},
+    {214, "How far the light and dark edges are from the colour of the brick"},
     {280, "Make the mosaic from the source picture, or stop the one being made"},
     {281, "Width of the mosaic in studs"},
     {282, "Height of the mosaic in studs"},
@@ -418,6 +477,10 @@ constexpr KeyText kInformation[] = {
      "the table.<ul><li>The resize method decides how the pixels are averaged.</li><li>The colour mode "
      "prepares the colours: despeckled, dithered, greyscale or black and white.</li><li>Untick a colour to "
      "keep it out of the mosaic.</li></ul>"},
+    {15,
+     "How the result picture shows the bricks.<ul><li>Show brick in 3D shades every stud, so that the "
+     "bricks look real.</li><li>The studs are drawn as bricks, as tubes or as pearls.</li><li>Depth "
+     "intensity and shade colour depth set how light and dark the edges of every brick are.</li></ul>"},
     {16,
      "The language of every text of the program can be changed while it runs. The choice is kept with the "
      "settings."},

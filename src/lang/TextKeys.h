@@ -58,6 +58,18 @@ constexpr int AddShapeVariety = 226;  // "Please add more shape variety."
 constexpr int FittingBricks = 227;    // "Fitting the bricks"
 constexpr int DrawingMosaic = 228;    // "Drawing the mosaic"
 constexpr int SavingPdf = 229;        // "Saving the PDF blueprint"
+// After a creation.
+constexpr int ColoursSwitchedOff = 230;  // "Colours switched off because the mosaic does not use them"
+constexpr int TickThemAgain = 231;       // "“Use all colours again” ticks them again."
+// The window's account of commands that did not do what was asked.
+constexpr int PictureNotOpened = 250;   // "The picture could not be opened:"
+constexpr int ProjectNotSaved = 251;    // "The project could not be saved:"
+constexpr int ProjectSaved = 252;       // "Project saved"
+constexpr int OpenPictureFirst = 253;   // "Open a picture first: ..."
+constexpr int MosaicCancelled = 254;    // "The mosaic was cancelled. ..."
+constexpr int MosaicIncomplete = 255;   // "The mosaic is not complete: some studs have no brick."
+constexpr int NoProgramOpens = 256;     // "No program could open the file:"
+constexpr int SavingSpreadsheet = 257;  // "Saving the spreadsheet"
 // Outputs: amounts and costs, the blueprints.
 constexpr int AmountOfStuds = 2;        // "Amount of studs"
 constexpr int TotalCost = 3;            // "Total cost"
@@ -187,11 +199,39 @@ constexpr int DefaultLineColour = 496;     // "Default line colour"
 constexpr int SaveAtExit = 497;            // "Save settings at exit"
 constexpr int ShowGuidelines = 498;        // "Show guidelines in overviews"
 constexpr int BrickedLikeAWall = 499;      // " Bricked like a wall"
+// Colour limiting, matching and the 3D display.
+constexpr int ColourLimiting = 531;      // "Colour limiting"
+constexpr int LimitColours = 532;        // "Limit to # of colours"
+constexpr int IterateToTarget = 533;     // "Iteration speed to target"
+constexpr int MinimumAmount = 534;       // "Minimum amount"
+constexpr int DitherMix = 535;           // "Dither mix"
+constexpr int IncludeHue = 536;          // "Include Hue factor for colour matching"
+constexpr int CartoonColours = 537;      // "Use cartoon colours"
+constexpr int UseAllColoursAgain = 538;  // "Use all colours again"
+constexpr int Display3D = 539;           // "3D display"
+constexpr int ShowBrickIn3D = 540;       // "Show brick in 3D"
+constexpr int StudDisplayLabel = 541;    // "Studs shown"
+constexpr int DepthIntensity = 542;      // "Depth intensity"
+constexpr int ShadeColourDepth = 543;    // "Shade colour depth"
+constexpr int StudDisplays = 313;        // 313..315: "As brick", "As tube", "As pearl"
+// The About box (its title is AboutTessellora).
+constexpr int Version = 570;         // "Version"
+constexpr int ProgramPurpose = 571;  // "Turns photographs into mosaics ..."
+constexpr int LibrariesUsed = 572;   // "Libraries and fonts used, each under its own licence:"
+constexpr int Close = 573;           // "Close"
+constexpr int Library = 574;         // "Library"
+constexpr int Licence = 575;         // "Licence"
+constexpr int MosaicMenu = 590;            // "&Mosaic"
+constexpr int BlueprintsMenu = 591;        // "&Blueprints"
+constexpr int HelpMenu = 592;              // "&Help"
+constexpr int HelpOnMainWindow = 593;      // "Help on the main window"
+constexpr int AboutTessellora = 594;       // "About Tessellora"
 
 }  // namespace tessellora::intf
 
 // [tips] of the controls. Keys up to 271 are the product's own numbering;
-// keys from 280 are ours.
+// keys from 280 are ours, and so are the hints of the colour limiting,
+// matching and 3D display controls (200..214).
 namespace tessellora::tips {
 
 constexpr int CreateMosaic = 280;
@@ -213,6 +253,22 @@ constexpr int FullSize = 295;
 constexpr int ShowFollowMe = 296;
 constexpr int BrickedLikeAWall = 297;
 constexpr int SaveAtExit = 298;
+// Colour limiting, matching and the 3D display.
+constexpr int LimitColours = 200;
+constexpr int ColourLimit = 201;
+constexpr int IterateToTarget = 202;
+constexpr int IterationSpeed = 203;
+constexpr int MinimumAmount = 204;
+constexpr int MinimumPercent = 205;
+constexpr int DitherMix = 206;
+constexpr int IncludeHue = 207;
+constexpr int CartoonColours = 208;
+constexpr int CartoonColourCount = 209;
+constexpr int UseAllColoursAgain = 210;
+constexpr int ShowBrickIn3D = 211;
+constexpr int StudDisplay = 212;
+constexpr int DepthIntensity = 213;
+constexpr int ShadeColourDepth = 214;
 
 }  // namespace tessellora::tips
 
@@ -221,6 +277,7 @@ namespace tessellora::info {
 
 constexpr int BaseGroup = 1;        // the source picture
 constexpr int MatchGroup = 8;       // resizing and colours
+constexpr int Prefs3DGroup = 15;    // the 3D display of the result
 constexpr int PrefsSaveGroup = 16;  // preferences
 constexpr int SizeGroup = 17;       // size
 constexpr int MainHelp = 25;        // the main window

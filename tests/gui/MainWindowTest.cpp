@@ -13,11 +13,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTableWidget>
@@ -75,6 +77,8 @@ class MainWindowTest : public QObject {
   void everyGroupShowsItsOwnHelp();
   void actionsAreEnabledWhenTheyCanRun();
   void hidingAndShowingRestoresExactlyTheVisibleWindows();
+  void menusShortcutsAndTitle();
+  void failedCommandsTellTheUserWhy();
 
  private:
   // A started window with the sample picture open.
@@ -201,17 +205,25 @@ void MainWindowTest::cancelStopsTheRunAndTheNextRunWorks() {
 
   QTest::mouseClick(window->createButton(), Qt::LeftButton);
   QVERIFY(window->IsCreating());
+  // Cancelled while the result is drawn, the last and longest step.
+  QTRY_VERIFY_WITH_TIMEOUT(window->progressBar()->format().startsWith("Drawing the mosaic"), kGenerousWait);
   QTest::mouseClick(window->createButton(), Qt::LeftButton);  // the same button cancels
   QTRY_VERIFY_WITH_TIMEOUT(!window->IsCreating(), kGenerousWait);
   QVERIFY(!window->lastOutcome().completed);
   QCOMPARE(window->createButton()->text(), QString("Create mosaic"));
   QVERIFY(window->sizePanel()->widthSpin()->isEnabled());
+  // A cancelled mosaic says so and makes no blueprints or amounts.
+  QVERIFY(window->statusBar()->currentMessage().startsWith("The mosaic was cancelled."));
+  for (const char* output : {"SavePDF", "SaveXLSX", "AmountCostBtn"})
+    QVERIFY2(!window->findChild<QAction*>(output)->isEnabled(), output);
 
   window->sizePanel()->widthSpin()->setValue(16);
   QVERIFY(window->StartCreate());
   QTRY_VERIFY_WITH_TIMEOUT(!window->IsCreating(), kGenerousWait);
   QVERIFY(window->lastOutcome().completed);
   QCOMPARE(window->resultViewer()->picture().width(), 16 * window->app().session.StudPixels);
+  QVERIFY(window->findChild<QAction*>("SavePDF")->isEnabled());
+  QVERIFY(!window->statusBar()->currentMessage().startsWith("The mosaic was cancelled."));
 }
 
 void MainWindowTest::drawnCropRectangleIsKeptForTheMosaic() {
@@ -550,6 +562,7 @@ void MainWindowTest::everyGroupShowsItsOwnHelp() {
     int key;
   } groups[] = {
       {"SourceGroup", info::BaseGroup}, {"SizeGroup", info::SizeGroup}, {"ColourGroup", info::MatchGroup},
+      {"LimitGroup", kNoHelp},          {"Prefs3DGroup", info::Prefs3DGroup},
       {"PrintGroup", info::PrintHelp},  {"SaveOptionsGroup", kNoHelp},  {"PrefsGroup", info::PrefsSaveGroup},
   };
   for (const auto& [name, key] : groups) {
@@ -663,6 +676,67 @@ void MainWindowTest::hidingAndShowingRestoresExactlyTheVisibleWindows() {
   QCOMPARE(visible(), QList<int>{});
   window.ShowSecondaryWindows();
   QCOMPARE(visible(), QList<int>{3});
+}
+
+void MainWindowTest::menusShortcutsAndTitle() {
+  auto window = StartedWindowWithPicture();
+  QVERIFY(window);
+  QStringList menus;
+  for (const QAction* menu : window->menuBar()->actions()) menus.append(menu->text());
+  QCOMPARE(menus, (QStringList{"&File", "&Mosaic", "&Blueprints", "&Help"}));
+  const struct {
+    const char* action;
+    const char* shortcut;
+  } keys[] = {{"OpenPicture", "Ctrl+O"}, {"SaveProject", "Ctrl+S"}, {"CreateMosaic", "F9"},
+              {"Exit", "Ctrl+Q"},        {"SavePDF", "Ctrl+P"},     {"MainHelp", "F1"}};
+  for (const auto& [id, shortcut] : keys)
+    QCOMPARE(window->findChild<QAction*>(id)->shortcut(), QKeySequence(QString::fromLatin1(shortcut)));
+
+  // The title names the picture, then the project saved.
+  QCOMPARE(window->windowTitle(), QString("Tessellora - chelsea.png"));
+  window->findChild<QAction*>("SaveProject")->trigger();
+  QCOMPARE(window->windowTitle(), QString("Tessellora - MyProject.xml"));
+  QVERIFY(window->statusBar()->currentMessage().startsWith("Project saved: "));
+
+  window->findChild<QAction*>("MainHelp")->trigger();
+  QVERIFY(window->tipForm()->isVisible());
+}
+
+// Each failed command says what failed and why, besides the logbook.
+void MainWindowTest::failedCommandsTellTheUserWhy() {
+  {
+    MainWindow empty;
+    empty.prompter().SetUnattended(true);
+    QVERIFY(empty.StartUp().ok());
+    empty.findChild<QAction*>("CreateMosaic")->trigger();
+    QVERIFY(!empty.IsCreating());
+    QVERIFY(empty.prompter().said().back().contains("Open a picture first"));
+  }
+
+  auto window = StartedWindowWithPicture();
+  QVERIFY(window);
+  const QStringList& said = window->prompter().said();
+  const QString broken = home_->filePath("broken.png");
+  {
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+  }
+  QVERIFY(!window->OpenPicture(broken));
+  QVERIFY2(said.back().contains("The picture could not be opened:") && said.back().contains("broken.png"),
+           qPrintable(said.back()));
+  QCOMPARE(window->windowTitle(), QString("Tessellora - chelsea.png"));
+
+  // The projects folder is a file: the project cannot be written there.
+  const QString projects = QString::fromStdString(window->app().session.folders.ProjectFolder);
+  QVERIFY(QDir(projects).removeRecursively());
+  {
+    QFile blocker(projects);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+  }
+  window->findChild<QAction*>("SaveProject")->trigger();
+  QVERIFY2(said.back().contains("The project could not be saved:"), qPrintable(said.back()));
+  QCOMPARE(window->windowTitle(), QString("Tessellora - chelsea.png"));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -3,8 +3,10 @@
 // apply its own state again, or loop), and showing it again leaves what the
 // user sees where it was.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,7 +22,9 @@
 #include "app/ui/SourceView.h"
 #include "core/Colour.h"
 #include "engine/ui/ColourPanel.h"
+#include "engine/ui/LimitPanel.h"
 #include "output/ui/OutputPanels.h"
+#include "render/ui/RenderPanel.h"
 #include "support/Tables.h"
 
 using tessellora::ApplicationState;
@@ -48,6 +52,20 @@ void FillShownState(ApplicationState& app) {
   app.settings.ApplyPlateSize = true;
   app.settings.ResizeMethod = 2;
   app.settings.ColourMode = 3;
+  app.settings.DitherMix = 40;
+  app.settings.UseHue = true;
+  app.settings.UseCartoon = true;
+  app.settings.CartoonColours = 12;
+  app.settings.SetLimit = true;
+  app.settings.MaxColours = 40;
+  app.settings.Iterate = true;
+  app.settings.IterationSpeed = 8;
+  app.settings.UseLimit = 12;
+  app.settings.LimitPercent = 1.5;
+  app.settings.Show3D = false;
+  app.settings.Display = tessellora::StudDisplay::Pearl;
+  app.settings.BrickDepth = 7;
+  app.settings.ShadeDepth = 9;
   app.preferences.Currency = 2;
   app.preferences.Unity = "50";
   app.preferences.ShowGuides = true;
@@ -82,6 +100,9 @@ class PanelsTest : public QObject {
  private slots:
   void showingTheStateReportsNoIntent();
   void theColourListIsBuiltAgainOnlyForOtherColours();
+  void numbersAreEnabledWithTheirSwitches();
+  void theColourListShowsThePiecesOfTheMosaic();
+  void useAllColoursAgainIsOfferedWhileAColourIsOff();
 };
 
 void PanelsTest::showingTheStateReportsNoIntent() {
@@ -107,7 +128,22 @@ void PanelsTest::showingTheStateReportsNoIntent() {
          const auto* list = Find<QListWidget>(p, "ColourList");
          return Find<QComboBox>(p, "ResizeCombo")->currentIndex() == 2 &&
                 Find<QComboBox>(p, "ColourCombo")->currentIndex() == 3 && list->count() == 3 &&
-                list->item(1)->checkState() == Qt::Unchecked && list->item(2)->checkState() == Qt::Checked;
+                list->item(1)->checkState() == Qt::Unchecked && list->item(2)->checkState() == Qt::Checked &&
+                Find<QSpinBox>(p, "DitherSpin")->value() == 40 && Find<QCheckBox>(p, "CBUseHue")->isChecked() &&
+                Find<QCheckBox>(p, "CBCartoon")->isChecked() && Find<QSpinBox>(p, "CartoonSpin")->value() == 12;
+       }},
+      {"limiting", [] { return new tessellora::LimitPanel; },
+       [](const PanelGroup* p) {
+         return Find<QCheckBox>(p, "SWSetLimit")->isChecked() && Find<QSpinBox>(p, "LimitSpin")->value() == 40 &&
+                Find<QCheckBox>(p, "SWIterate")->isChecked() && Find<QSpinBox>(p, "SpeedSpin")->value() == 8 &&
+                Find<QSpinBox>(p, "MinimumSpin")->value() == 12 &&
+                Find<QDoubleSpinBox>(p, "PercentSpin")->value() == 1.5;
+       }},
+      {"3D display", [] { return new tessellora::RenderPanel; },
+       [](const PanelGroup* p) {
+         return !Find<QCheckBox>(p, "SW3D")->isChecked() && Find<QComboBox>(p, "ShowAsCombo")->currentIndex() == 2 &&
+                Find<QComboBox>(p, "ShowAsCombo")->currentText() == "As pearl" &&
+                Find<QSpinBox>(p, "DepthSpin")->value() == 7 && Find<QSpinBox>(p, "ShadeSpin")->value() == 9;
        }},
       {"preferences", [] { return new tessellora::PreferencesPanel; },
        [](const PanelGroup* p) {
@@ -169,6 +205,109 @@ void PanelsTest::theColourListIsBuiltAgainOnlyForOtherColours() {
   panel.Show(app);
   QVERIFY(!list->item(0)->data(mark).toBool());
   QCOMPARE(list->count(), 3);
+}
+
+// A number is for its switch: the colour limit, the speed of the rounds and
+// the cartoon's colours only with theirs on, the dither mix only for
+// "Colour dithered"; what the limiting reads is locked while it runs.
+void PanelsTest::numbersAreEnabledWithTheirSwitches() {
+  struct Case {
+    const char* name;
+    bool setLimit, iterate, cartoon, creating;
+    int colourMode;
+    // LimitSpin, SpeedSpin, MinimumSpin, PercentSpin, DitherSpin, CartoonSpin
+    bool enabled[6];
+  };
+  const Case cases[] = {
+      {"all off", false, false, false, false, 0, {false, false, true, true, false, false}},
+      {"limit on", true, false, false, false, 0, {true, false, true, true, false, false}},
+      {"iterating", false, true, false, false, 0, {false, true, true, true, false, false}},
+      {"cartoon", false, false, true, false, 0, {false, false, true, true, false, true}},
+      {"colour dithered", false, false, false, false, 2, {false, false, true, true, true, false}},
+      {"dithered in black and white", false, false, false, false, 6, {false, false, true, true, false, false}},
+      {"while creating", true, true, false, true, 0, {false, true, false, false, false, false}},
+  };
+  const char* names[] = {"LimitSpin", "SpeedSpin", "MinimumSpin", "PercentSpin", "DitherSpin", "CartoonSpin"};
+  tessellora::LimitPanel limiting;
+  tessellora::ColourPanel colours;
+  for (const Case& c : cases) {
+    ApplicationState app;
+    app.settings.SetLimit = c.setLimit;
+    app.settings.Iterate = c.iterate;
+    app.settings.UseCartoon = c.cartoon;
+    app.settings.ColourMode = c.colourMode;
+    app.session.Creating = c.creating;
+    limiting.Show(app);
+    colours.Show(app);
+    for (int i = 0; i < 6; ++i) {
+      const QWidget* field = limiting.findChild<QWidget*>(names[i]);
+      if (!field) field = colours.findChild<QWidget*>(names[i]);
+      QVERIFY2(field, names[i]);
+      QVERIFY2(field->isEnabled() == c.enabled[i], qPrintable(QString("%1: %2").arg(c.name, names[i])));
+    }
+  }
+}
+
+// After a creation every colour the mosaic uses names its pieces, all shapes
+// together; before there is a mosaic the list shows the names alone.
+void PanelsTest::theColourListShowsThePiecesOfTheMosaic() {
+  ApplicationState app;
+  FillShownState(app);
+  app.table.BrickUsed.Resize(2, 3);
+  app.table.BrickUsed(0, 0) = 200;
+  app.table.BrickUsed(1, 0) = 45;
+  app.table.BrickUsed(1, 2) = 3;
+  tessellora::ColourPanel panel;
+  QListWidget* list = panel.colourList();
+  const auto texts = [list] {
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown.append(list->item(i)->text());
+    return shown;
+  };
+
+  panel.Show(app);
+  QCOMPARE(texts(), (QStringList{"Colour 0", "Colour 1", "Colour 2"}));
+  app.session.MosaicDone = true;
+  panel.Show(app);
+  QCOMPARE(texts(), (QStringList{"Colour 0  (245)", "Colour 1", "Colour 2  (3)"}));
+  // The counts are no other colours: the list keeps its items.
+  const int mark = Qt::UserRole + 100;
+  list->item(0)->setData(mark, true);
+  app.table.BrickUsed(0, 1) = 7;
+  panel.Show(app);
+  QVERIFY(list->item(0)->data(mark).toBool());
+  QCOMPARE(list->item(1)->text(), QString("Colour 1  (7)"));
+  // Counts of another table's mosaic are not this table's.
+  app.table.BrickUsed.Resize(1, 2);
+  panel.Show(app);
+  QCOMPARE(texts(), (QStringList{"Colour 0", "Colour 1", "Colour 2"}));
+}
+
+void PanelsTest::useAllColoursAgainIsOfferedWhileAColourIsOff() {
+  ApplicationState app;
+  FillShownState(app);  // colour 1 is off
+  tessellora::ColourPanel panel;
+  auto* action = panel.findChild<QAction*>("ResetColoursAction");
+  QVERIFY(action);
+  QVERIFY(panel.colourList()->actions().contains(action));  // the list's context menu
+  QSignalSpy reset(&panel, &tessellora::ColourPanel::resetColoursClicked);
+
+  panel.Show(app);
+  QVERIFY(panel.resetColoursButton()->isEnabled());
+  QVERIFY(action->isEnabled());
+  panel.resetColoursButton()->click();
+  action->trigger();
+  QCOMPARE(reset.count(), 2);
+
+  // A colour the table does not keep is not one to tick again.
+  app.table.ColourKept[1] = 0;
+  panel.Show(app);
+  QVERIFY(!panel.resetColoursButton()->isEnabled());
+  QVERIFY(!action->isEnabled());
+  app.table.ColourKept[1] = 1;
+  app.session.Creating = true;
+  panel.Show(app);
+  QVERIFY(!panel.resetColoursButton()->isEnabled());
 }
 
 QTEST_MAIN(PanelsTest)

@@ -1,15 +1,21 @@
 #pragma once
-// The main window's "Colours" panel: how the picture is resized, the colour
-// mode, the table's colours with the ones in use ticked, how many colours
-// the mosaic uses and its estimated cost, and the button of the cost
-// summary.
+// The main window's "Colours" panel: how the picture is resized and its
+// colours are matched (the colour mode with its dither mix, the hue factor,
+// cartoon colours), the table's colours with the ones in use ticked and the
+// pieces the mosaic uses of each, how many colours the mosaic uses and its
+// estimated cost, and the button of the cost summary.
+
+#include <QString>
 
 #include "app/ui/PanelGroup.h"
 
+class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 
 namespace tessellora {
 
@@ -19,9 +25,12 @@ class ColourPanel : public PanelGroup {
  public:
   explicit ColourPanel(QWidget* parent = nullptr);
 
-  // The methods, the table's colours and their switches, the colours used;
-  // the cost summary only once there is a mosaic. The colour list is built
-  // again only when the table's colours differ, so it keeps its place.
+  // The methods and switches of matching, the table's colours and their
+  // switches, the colours used; the cost summary only once there is a
+  // mosaic. The colour list is built again only when the table's colours
+  // differ, so it keeps its place. After a creation each colour the mosaic
+  // uses shows its pieces: "Reddish Brown  (245)". The dither mix is for
+  // "Colour dithered" only, the cartoon's count for cartoon colours.
   void Show(const ApplicationState& app) override;
   // The colours used while the colour limiting runs its rounds.
   void ShowColoursUsed(const LanguageTexts& texts, int used);
@@ -32,12 +41,24 @@ class ColourPanel : public PanelGroup {
   QComboBox* colourModeCombo() const { return colourMode_; }
   QListWidget* colourList() const { return colours_; }
   QPushButton* amountsButton() const { return amounts_; }
+  QSpinBox* ditherMixSpin() const { return ditherMix_; }
+  QCheckBox* hueSwitch() const { return hue_; }
+  QCheckBox* cartoonSwitch() const { return cartoon_; }
+  QSpinBox* cartoonSpin() const { return cartoonColours_; }
+  QPushButton* resetColoursButton() const { return resetButton_; }
 
  signals:
   void resizeMethodChosen(int method);
   void colourModeChosen(int mode);
+  void ditherMixChosen(int percent);
+  void hueToggled(bool on);
+  void cartoonToggled(bool on);
+  void cartoonColoursChosen(int colours);
   // The user ticked (or cleared) colour `index` of the table.
   void colourSwitched(int index, bool active);
+  // "Use all colours again", from the button under the list or the list's
+  // context menu: every colour the table keeps is ticked again.
+  void resetColoursClicked();
   void amountsClicked();
 
  protected:
@@ -50,10 +71,21 @@ class ColourPanel : public PanelGroup {
   QComboBox* resize_ = nullptr;
   QLabel* colourModeLabel_ = nullptr;
   QComboBox* colourMode_ = nullptr;
+  QLabel* ditherMixLabel_ = nullptr;
+  QSpinBox* ditherMix_ = nullptr;
+  QCheckBox* hue_ = nullptr;
+  QCheckBox* cartoon_ = nullptr;
+  QSpinBox* cartoonColours_ = nullptr;
   QListWidget* colours_ = nullptr;
+  QPushButton* resetButton_ = nullptr;
+  QAction* resetAction_ = nullptr;
   QLabel* coloursUsed_ = nullptr;
   QLabel* cost_ = nullptr;
   QPushButton* amounts_ = nullptr;
 };
+
+// The status line after a creation that switched colours off: how many, and
+// how to have them back; empty when it switched none off.
+QString ColoursSwitchedOffMessage(const LanguageTexts& texts, int switchedOff);
 
 }  // namespace tessellora

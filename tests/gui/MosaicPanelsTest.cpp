@@ -1,0 +1,244 @@
+// The colour limiting, matching and 3D display controls in the main window:
+// what the user sets reaches the settings, comes back after a restart, and
+// the minimum amount follows the mosaic's size; after a mosaic the colour
+// list counts its pieces and the colours it switched off can be had back.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/ui/SizePanels.h"
+#include "engine/ui/ColourPanel.h"
+#include "gui/MainWindow.h"
+
+using tessellora::gui::MainWindow;
+
+namespace {
+
+constexpr int kGenerousWait = 180000;  // ms; a slow machine still finishes
+
+template <typename Control>
+Control* Find(const QObject* window, const char* name) {
+  auto* control = window->findChild<Control*>(QString::fromLatin1(name));
+  if (!control) qWarning("no control %s", name);
+  return control;
+}
+
+std::unique_ptr<MainWindow> StartedWindow() {
+  auto window = std::make_unique<MainWindow>();
+  window->prompter().SetUnattended(true);
+  const tessellora::StartUpResult started = window->StartUp();
+  if (!started.ok()) qWarning("start-up code %s", started.code.c_str());
+  window->show();
+  return window;
+}
+
+}  // namespace
+
+class MosaicPanelsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void controlsSetTheSettingsAndComeBackAfterARestart();
+  void minimumAmountAndPercentFollowEachOther();
+  void afterAMosaicTheListCountsPiecesAndTheColoursCanBeHadBack();
+
+ private:
+  std::unique_ptr<QTemporaryDir> home_;
+};
+
+void MosaicPanelsTest::init() {
+  home_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(home_->isValid());
+  qputenv("TESSELLORA_HOME", home_->path().toLocal8Bit());
+}
+
+void MosaicPanelsTest::cleanup() {
+  home_.reset();
+  qunsetenv("TESSELLORA_HOME");
+}
+
+void MosaicPanelsTest::controlsSetTheSettingsAndComeBackAfterARestart() {
+  using tessellora::MosaicSettings;
+  using tessellora::StudDisplay;
+  // Each control as the user sets it, the setting it reaches, and what the
+  // control shows after a restart.
+  struct Case {
+    const char* control;
+    QVariant set;
+    std::function<QVariant(const MosaicSettings&)> setting;
+    QVariant afterRestart;
+  };
+  const Case cases[] = {
+      {"ResizeCombo", 3, [](const MosaicSettings& s) { return s.ResizeMethod; }, 3},
+      {"ColourCombo", 2, [](const MosaicSettings& s) { return s.ColourMode; }, 2},
+      {"DitherSpin", 35, [](const MosaicSettings& s) { return s.DitherMix; }, 35},
+      {"CBUseHue", true, [](const MosaicSettings& s) { return s.UseHue; }, true},
+      {"CBCartoon", true, [](const MosaicSettings& s) { return s.UseCartoon; }, true},
+      {"CartoonSpin", 17, [](const MosaicSettings& s) { return s.CartoonColours; }, 17},
+      {"SWSetLimit", true, [](const MosaicSettings& s) { return s.SetLimit; }, true},
+      // Reading the colour table at start-up sets the limit to 70.
+      {"LimitSpin", 40, [](const MosaicSettings& s) { return s.MaxColours; }, 70},
+      {"SWIterate", true, [](const MosaicSettings& s) { return s.Iterate; }, true},
+      {"SpeedSpin", 9, [](const MosaicSettings& s) { return s.IterationSpeed; }, 9},
+      {"SW3D", false, [](const MosaicSettings& s) { return s.Show3D; }, false},
+      // Reading a table chooses its display: bricks for a brick table.
+      {"ShowAsCombo", 1, [](const MosaicSettings& s) { return static_cast<int>(s.Display); }, 0},
+      {"DepthSpin", 8, [](const MosaicSettings& s) { return s.BrickDepth; }, 8},
+      {"ShadeSpin", 11, [](const MosaicSettings& s) { return s.ShadeDepth; }, 11},
+  };
+  auto value = [](QWidget* control) -> QVariant {
+    if (auto* box = qobject_cast<QCheckBox*>(control)) return box->isChecked();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
+    return qobject_cast<QSpinBox*>(control)->value();
+  };
+  auto set = [](QWidget* control, const QVariant& to) {
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+      box->setChecked(to.toBool());
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+      combo->setCurrentIndex(to.toInt());
+    else
+      qobject_cast<QSpinBox*>(control)->setValue(to.toInt());
+  };
+  {
+    auto window = StartedWindow();
+    for (const Case& c : cases) {
+      auto* control = Find<QWidget>(window.get(), c.control);
+      QVERIFY(control);
+      QVERIFY2(value(control) != c.set, c.control);  // the case changes something
+      set(control, c.set);
+      QVERIFY2(c.setting(window->app().settings).toDouble() == c.set.toDouble(), c.control);
+      // A number follows its switch.
+      QVERIFY2(control->isEnabled(), c.control);
+    }
+    QVERIFY(window->close());  // saves the settings
+  }
+
+  auto again = StartedWindow();
+  for (const Case& c : cases) {
+    auto* control = Find<QWidget>(again.get(), c.control);
+    QVERIFY(control);
+    QVERIFY2(value(control) == c.afterRestart, c.control);
+  }
+  // The dither mix belongs to "Colour dithered" alone.
+  auto* ditherMix = Find<QSpinBox>(again.get(), "DitherSpin");
+  QVERIFY(ditherMix->isEnabled());
+  Find<QComboBox>(again.get(), "ColourCombo")->setCurrentIndex(0);
+  QVERIFY(!ditherMix->isEnabled());
+  // And a number goes with its switch.
+  Find<QCheckBox>(again.get(), "SWSetLimit")->setChecked(false);
+  QVERIFY(!Find<QSpinBox>(again.get(), "LimitSpin")->isEnabled());
+  Find<QCheckBox>(again.get(), "SWIterate")->setChecked(false);
+  QVERIFY(!Find<QSpinBox>(again.get(), "SpeedSpin")->isEnabled());
+}
+
+// Changing one of the two sets the other from the mosaic's studs; the one
+// the user typed keeps what was typed.
+void MosaicPanelsTest::minimumAmountAndPercentFollowEachOther() {
+  auto window = StartedWindow();
+  auto* minimum = Find<QSpinBox>(window.get(), "MinimumSpin");
+  auto* percent = Find<QDoubleSpinBox>(window.get(), "PercentSpin");
+  QVERIFY(minimum && percent);
+  const tessellora::MosaicSettings& s = window->app().settings;
+  struct Case {
+    int width, height;
+    int pieces;        // typed as pieces, or -1
+    double typed;      // typed as a percentage, when no pieces are
+    int piecesShown;
+    double percentShown;
+  };
+  const Case cases[] = {
+      {100, 50, 100, -1, 100, 2.0},
+      {100, 50, -1, 3.5, 175, 3.5},
+      // 0.1 % of 930 studs is 0.93, one piece; one piece is 0.11 %, which
+      // the percentage must not turn into.
+      {30, 31, -1, 0.1, 1, 0.1},
+      {30, 31, 0, 0, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    window->sizePanel()->widthSpin()->setValue(c.width);
+    window->sizePanel()->heightSpin()->setValue(c.height);
+    QCOMPARE(window->app().session.MosaicWidth * window->app().session.MosaicHeight, c.width * c.height);
+    if (c.pieces >= 0)
+      minimum->setValue(c.pieces);
+    else
+      percent->setValue(c.typed);
+    QCOMPARE(minimum->value(), c.piecesShown);
+    QCOMPARE(percent->value(), c.percentShown);
+    QCOMPARE(s.UseLimit, c.piecesShown);
+    QVERIFY(qAbs(s.LimitPercent - c.percentShown) < 0.005);
+  }
+}
+
+void MosaicPanelsTest::afterAMosaicTheListCountsPiecesAndTheColoursCanBeHadBack() {
+  auto window = StartedWindow();
+  const QString picture = home_->filePath("chelsea.png");
+  QVERIFY(QFile::copy(QStringLiteral(TESSELLORA_SAMPLE_PICTURE), picture));
+  QVERIFY(window->OpenPicture(picture));
+  const tessellora::ColourTable& table = window->app().table;
+  QListWidget* list = window->colourPanel()->colourList();
+  QPushButton* useAll = window->colourPanel()->resetColoursButton();
+  QCOMPARE(list->count(), table.ColourCount);
+  for (int c = 0; c < list->count(); ++c)
+    QCOMPARE(list->item(c)->text(), QString::fromStdString(table.ColourNames[static_cast<size_t>(c)]));
+  QVERIFY(!useAll->isEnabled());  // every colour is ticked
+  const int activeBefore = table.ActiveCount();
+
+  window->sizePanel()->widthSpin()->setValue(16);
+  QVERIFY(window->StartCreate());
+  QTRY_VERIFY_WITH_TIMEOUT(!window->IsCreating(), kGenerousWait);
+  QVERIFY(window->lastOutcome().completed);
+
+  // Each colour the mosaic uses shows its pieces and stays ticked; the
+  // others are switched off.
+  int used = 0;
+  for (int c = 0; c < table.ColourCount; ++c) {
+    int pieces = 0;
+    for (int b = 0; b < table.BrickUsed.Shapes(); ++b) pieces += table.BrickUsed(b, c);
+    const QString name = QString::fromStdString(table.ColourNames[static_cast<size_t>(c)]);
+    const QListWidgetItem* item = list->item(c);
+    QCOMPARE(item->text(), pieces > 0 ? QString("%1  (%2)").arg(name).arg(pieces) : name);
+    QCOMPARE(item->checkState(), pieces > 0 ? Qt::Checked : Qt::Unchecked);
+    used += pieces > 0 ? 1 : 0;
+  }
+  QCOMPARE(used, window->app().session.ColoursUsed);
+  const int switchedOff = window->lastOutcome().coloursSwitchedOff;
+  QCOMPARE(switchedOff, activeBefore - used);
+  QVERIFY(switchedOff > 0);
+
+  // The status line says how many went and how to have them back.
+  const QString message = window->statusBar()->currentMessage();
+  QVERIFY2(message.contains(QString(": %1.").arg(switchedOff)), qPrintable(message));
+  QVERIFY2(message.contains("Use all colours again"), qPrintable(message));
+
+  QVERIFY(useAll->isEnabled());
+  useAll->click();
+  for (int c = 0; c < table.ColourCount; ++c)
+    QCOMPARE(list->item(c)->checkState(),
+             table.ColourKept[static_cast<size_t>(c)] == 1 ? Qt::Checked : Qt::Unchecked);
+  QVERIFY(window->statusBar()->currentMessage().isEmpty());
+  QVERIFY(!useAll->isEnabled());
+
+  // The list's context menu does the same.
+  list->item(0)->setCheckState(Qt::Unchecked);
+  QVERIFY(!table.Active[0]);
+  Find<QAction>(window.get(), "ResetColoursAction")->trigger();
+  QVERIFY(table.Active[0]);
+  QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+}
+
+QTEST_MAIN(MosaicPanelsTest)
+#include "MosaicPanelsTest.moc"
