@@ -31,7 +31,7 @@ printf '[Directories]\nDataFile=%s\n[Settings]\nUseVisualStyles=1\nVisualStyle=D
 case "$out" in /*) ;; *) out="$(pwd)/$out" ;; esac
 if command -v xvfb-run >/dev/null 2>&1; then
   TESSELLORA_HOME="$home" xvfb-run -a -s "-screen 0 1400x1000x24" \
-    "$app" --screenshot "$out" --picture "$picture" --width "$width"
+    "$app" -geometry 1400x1000+0+0 --screenshot "$out" --picture "$picture" --width "$width"
 else
   TESSELLORA_HOME="$home" QT_QPA_PLATFORM=offscreen \
     "$app" --screenshot "$out" --picture "$picture" --width "$width"

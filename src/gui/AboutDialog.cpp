@@ -22,7 +22,8 @@ struct UsedLibrary {
   const char* licence;
 };
 
-// As the copyright files of the Debian packages we build with give them.
+// The libraries linked into the programs, as the copyright files of the
+// Debian packages we build with name their licences.
 constexpr UsedLibrary kLibraries[] = {
     {"Qt 6", "GNU LGPL v3 (or GPL v2)"},
     {"libpng", "libpng licence"},
@@ -32,8 +33,7 @@ constexpr UsedLibrary kLibraries[] = {
     {"cairo", "GNU LGPL 2.1 or MPL 1.1"},
     {"libxlsxwriter", "BSD 2-clause"},
     {"libimagequant", "GNU GPL v3 or later"},
-    {"libcurl", "curl licence"},
-    {"libzip", "BSD 3-clause"},
+    {"fontconfig", "fontconfig licence (MIT style)"},
     {"CLI11", "BSD 3-clause"},
     {"nlohmann-json", "MIT (Expat)"},
     {"Carlito font", "SIL Open Font Licence 1.1"},

@@ -23,7 +23,7 @@ class AboutDialogTest : public QObject {
 };
 
 void AboutDialogTest::listsTheLibrariesWithTheirLicences() {
-  const AboutDialog about(LanguageTexts::BuiltinEnglish());
+  AboutDialog about(LanguageTexts::BuiltinEnglish());
   const QString list = about.libraryList()->toPlainText();
   const char* const expected[] = {
       "Qt 6",
@@ -42,11 +42,9 @@ void AboutDialogTest::listsTheLibrariesWithTheirLicences() {
       "BSD 2-clause",
       "libimagequant",
       "GPL v3",
-      "libcurl",
-      "curl licence",
-      "libzip",
-      "BSD 3-clause",
+      "fontconfig",
       "CLI11",
+      "BSD 3-clause",
       "nlohmann-json",
       "Carlito",
       "Liberation",
@@ -55,6 +53,9 @@ void AboutDialogTest::listsTheLibrariesWithTheirLicences() {
   for (const char* text : expected) QVERIFY2(list.contains(QString::fromUtf8(text)), text);
   QCOMPARE(about.windowTitle(), QString("About Tessellora"));
   QCOMPARE(about.findChild<QLabel*>("Version")->text(), QString("Version " TESSELLORA_VERSION));
+  // For a look at the box: TESSELLORA_LOOK_DIR=folder.
+  const QString look = qEnvironmentVariable("TESSELLORA_LOOK_DIR");
+  if (!look.isEmpty()) about.grab().save(look + "/about.png");
 }
 
 void AboutDialogTest::captionsFollowTheLanguage() {
