@@ -105,6 +105,7 @@ bool FitAndRender(ApplicationState& app, const SourcePicture& source, const Imag
   RenderOptions options = RenderOptionsOf(app);
   options.progress = &progress;
   s.Result = RenderMosaic(s.Layout, t, options);
+  if (progress.Cancelled()) return false;
   if (!restoring && hooks.AnimationHandOver) hooks.AnimationHandOver(AnimationHandOver(s.Result));
   if (!app.settings.Sideways) {
     BuilderScale builder;

@@ -697,7 +697,12 @@ void MainWindow::RunOnWorker(std::function<CreateOutcome()> work) {
 }
 
 void MainWindow::FinishCreate() {
-  pages_->ShowResult(app_);
+  // A cancelled result makes no outputs: the viewer takes its picture over.
+  const bool cancelled = outcome_.started && !outcome_.completed;
+  if (cancelled)
+    pages_->ShowCancelledResult(app_, std::move(app_.session.Result));
+  else
+    pages_->ShowResult(app_);
   ApplyBoardSize();
   KeepWallPossible();
   RunSizeChange(false);
@@ -705,7 +710,7 @@ void MainWindow::FinishCreate() {
   colours_->ShowEstimatedCost(Q(outcome_.costLabel));
   // The status line keeps what the user must know of this result until the
   // next command: a cancel, studs without a brick, or colours switched off.
-  if (outcome_.started && !outcome_.completed)
+  if (cancelled)
     statusBar()->showMessage(Q(app_.texts.Iact(iact::MosaicCancelled)));
   else if (outcome_.completed && !outcome_.layoutComplete)
     statusBar()->showMessage(Q(app_.texts.Iact(iact::MosaicIncomplete)));

@@ -50,9 +50,20 @@ void ResultPages::ShowResult(const ApplicationState& app) {
   ResultPicture result;
   result.image = s.Result;
   result.cells = s.Cells;
+  Show(app, std::move(result));
+}
+
+void ResultPages::ShowCancelledResult(const ApplicationState& app, Image picture) {
+  if (picture.empty()) return;
+  ResultPicture result;
+  result.image = std::move(picture);
+  Show(app, std::move(result));
+}
+
+void ResultPages::Show(const ApplicationState& app, ResultPicture result) {
   result.colourNames = app.table.ColourNames;
-  result.studPixels = s.StudPixels;
-  result.cellAspect = s.CellAspect;
+  result.studPixels = app.session.StudPixels;
+  result.cellAspect = app.session.CellAspect;
   result.kind = app.table.LibraryName == Library::Ministeck ? ResultKind::Ministeck : ResultKind::Bricks;
   setCurrentWidget(viewer_);
   viewer_->SetResult(std::move(result));

@@ -385,13 +385,16 @@ Result<std::string> EncodeBmp(const Image& image) {
   return bytes;
 }
 
-Status SaveBmp(const Image& image, const std::string& path) {
+Status SaveBmp(const Image& image, const std::string& path, const std::function<bool()>& stop) {
   // Written beside the target and renamed over it, like every saved file.
   const std::string partPath = path + ".part";
   std::FILE* file = std::fopen(partPath.c_str(), "wb");
   if (file == nullptr) return Error{"Cannot write " + path + ": " + std::strerror(errno)};
   Status status = WriteBmp(
-      image, [&](const char* data, size_t size) { return std::fwrite(data, 1, size, file) == size; });
+      image, [&](const char* data, size_t size) {
+        if (stop && stop()) return false;
+        return std::fwrite(data, 1, size, file) == size;
+      });
   const bool closed = std::fclose(file) == 0;
   if (!status || !closed || std::rename(partPath.c_str(), path.c_str()) != 0) {
     const std::string reason = status ? std::string(std::strerror(errno)) : status.error();

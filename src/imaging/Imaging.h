@@ -5,6 +5,7 @@
 // pictures and never change their input.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/Image.h"
@@ -31,7 +32,9 @@ Result<LoadedPicture> DecodePicture(const std::string& bytes, int64_t maxPixels 
 // 24-bit. Files are written atomically.
 Status SavePng(const Image& image, const std::string& path, bool withAlpha = false);
 Status SaveJpeg(const Image& image, const std::string& path, int quality = 90);
-Status SaveBmp(const Image& image, const std::string& path);
+// A BMP write stops (writing nothing) when `stop` answers true between
+// rows: the picture is large and its writer may be cancelled.
+Status SaveBmp(const Image& image, const std::string& path, const std::function<bool()>& stop = {});
 
 // The same encoders into memory: the bytes of a complete file.
 Result<std::string> EncodePng(const Image& image, bool withAlpha = false);

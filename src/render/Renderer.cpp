@@ -106,7 +106,8 @@ bool Stopped(const RenderOptions& options) {
 void SaveStudImage(const Image& overlay, const RenderOptions& options, const char* name, const char* error,
                    Logbook& log) {
   if (options.TempFolder.empty() || Stopped(options)) return;
-  if (!SaveBmp(overlay, options.TempFolder + "/" + name)) log.LogMessage(error);
+  const Status saved = SaveBmp(overlay, options.TempFolder + "/" + name, [&options] { return Stopped(options); });
+  if (!saved && !Stopped(options)) log.LogMessage(error);
 }
 
 // The stud of the display choice; DUPLO studs for an all-DUPLO set.
@@ -282,10 +283,13 @@ void DrawBrick(Image& picture, int left, int topCell, int width, int height, int
 void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder,
                  Logbook& log) {
   const int s = options.StudPixels;
-  if (s <= 0) return;
+  if (s <= 0 || Stopped(options)) return;
+  // Every step below takes a while on a large mosaic: a cancel is looked
+  // at between them.
   Image overlay = OverlayGround(result.width(), result.height(), layout, options);
   SaveStudImage(overlay, options, "cstuds~.bmp", errors::kCornerStudImage, log);
 
+  if (Stopped(options)) return;
   const Image stud = Resample(StudPictureOf(StudPictureFor(options)), s, s, ResampleFilter::Nearest);
   PlaceStuds(overlay, layout, stud, options);
   SaveStudImage(overlay, options, "studs~.bmp", errors::kStudImage, log);
@@ -296,6 +300,7 @@ void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& o
   if (Stopped(options)) return;
   FitToBuilder(overlay, builder, layout, options);
   SaveStudImage(overlay, options, "bstuds~.bmp", errors::kBuilderStudImages, log);
+  if (Stopped(options)) return;
   overlay.fill(kWhite);
   SaveStudImage(overlay, options, "sstuds~.bmp", errors::kBuilderStudImages, log);
 }

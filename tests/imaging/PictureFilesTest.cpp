@@ -426,6 +426,18 @@ TEST(SavePicture, BmpRoundTripForEveryRowPadding) {
   }
 }
 
+// A stopped BMP write leaves the old file as it was and nothing beside it.
+TEST(SavePicture, StoppedBmpWriteKeepsTheOldFile) {
+  test::ScratchFolder folder;
+  const Image old(2, 2, 0xFF102030u);
+  ASSERT_TRUE(SaveBmp(old, folder.File("p.bmp")).ok());
+  int rows = 0;
+  const Status stopped = SaveBmp(Image(8, 8), folder.File("p.bmp"), [&rows] { return ++rows > 3; });
+  EXPECT_FALSE(stopped.ok());
+  EXPECT_EQ(LoadPicture(folder.File("p.bmp"))->image, old);
+  EXPECT_FALSE(FileExists(folder.File("p.bmp.part")));
+}
+
 TEST(SavePicture, JpegRoundTripStaysClose) {
   test::ScratchFolder folder;
   const Image image = Smooth(64, 48);
