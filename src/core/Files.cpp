@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,8 +28,10 @@ bool FileInUse(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
   if (!fs::exists(path, ec)) return false;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return true;
+  // Read access is enough to ask for the lock; O_NONBLOCK keeps a FIFO from
+  // hanging here.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
   const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
   if (!locked) ::flock(fd, LOCK_UN);
   ::close(fd);
@@ -61,46 +64,113 @@ Result<std::string> ReadTextFile(const std::string& path) {
   return buffer.str();
 }
 
-Status WriteFileAtomically(const std::string& path, const std::string& content) {
+namespace {
+
+// Large enough that a picture row or a chunk of a workbook is one system
+// call, small enough to be nothing beside the content.
+constexpr size_t kWriteBuffer = 64 * 1024;
+
+}  // namespace
+
+Result<AtomicFile> AtomicFile::Create(const std::string& path) {
   std::string folder = FolderOf(path);
   if (folder.empty()) folder = ".";
-  std::string pattern = JoinPath(folder, "." + FileNameOf(path) + ".tmp-XXXXXX");
+  const std::string pattern = JoinPath(folder, "." + FileNameOf(path) + ".tmp-XXXXXX");
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  const int fd = mkstemp(name.data());
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return Error{"Cannot write " + path + ": " + std::strerror(errno)};
-  const std::string tempPath(name.data());
-  auto fail = [&](const char* what) -> Status {
-    const std::string reason = std::strerror(errno);
-    ::close(fd);
-    ::unlink(tempPath.c_str());
-    return Error{std::string("Cannot ") + what + " " + path + ": " + reason};
-  };
+  return AtomicFile(path, std::string(name.data()), fd);
+}
+
+AtomicFile::AtomicFile(std::string path, std::string temporary, int fd)
+    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(other.fd_),
+      done_(other.done_),
+      buffer_(std::move(other.buffer_)),
+      failure_(std::move(other.failure_)) {
+  other.fd_ = -1;
+  other.done_ = true;
+}
+
+AtomicFile::~AtomicFile() {
+  if (!done_) Discard();
+}
+
+void AtomicFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+  done_ = true;
+}
+
+// Keeps the first failure; the temporary file goes at once.
+Status AtomicFile::Fail(const char* what) {
+  if (failure_.empty()) failure_ = std::string("Cannot ") + what + " " + path_ + ": " + std::strerror(errno);
+  Discard();
+  return Error{failure_};
+}
+
+Status AtomicFile::Flush() {
   size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("write");
+  while (written < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;  // never for a file; guards the loop
+      return Fail("write");
     }
     written += static_cast<size_t>(n);
   }
-  // Keep the permissions of a file we replace; new files get the usual 0644.
-  struct stat old {};
-  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  if (::fchmod(fd, mode) != 0) return fail("write");
-  if (::fsync(fd) != 0) return fail("flush");
-  if (::close(fd) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::unlink(tempPath.c_str());
-    return Error{"Cannot write " + path + ": " + reason};
-  }
-  if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::unlink(tempPath.c_str());
-    return Error{"Cannot replace " + path + ": " + reason};
+  buffer_.clear();
+  return {};
+}
+
+Status AtomicFile::Write(const char* data, size_t size) {
+  if (!failure_.empty()) return Error{failure_};
+  if (done_) return Error{"Cannot write " + path_ + ": the file is closed"};
+  if (buffer_.capacity() < kWriteBuffer) buffer_.reserve(kWriteBuffer);
+  while (size > 0) {
+    const size_t part = std::min(size, kWriteBuffer - buffer_.size());
+    buffer_.append(data, part);
+    data += part;
+    size -= part;
+    if (buffer_.size() == kWriteBuffer) {
+      if (Status flushed = Flush(); !flushed) return flushed;
+    }
   }
   return {};
+}
+
+Status AtomicFile::Commit() {
+  if (!failure_.empty()) return Error{failure_};
+  if (done_) return Error{"Cannot write " + path_ + ": the file is closed"};
+  if (Status flushed = Flush(); !flushed) return flushed;
+  struct stat old {};
+  const mode_t mode = ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  if (::fchmod(fd_, mode) != 0) return Fail("write");
+  if (::fsync(fd_) != 0) return Fail("write");
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return Fail("write");
+  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return Fail("replace");
+  done_ = true;
+  return {};
+}
+
+Status WriteFileAtomically(const std::string& path, const std::string& content) {
+  return WriteFileAtomically(path, [&content](AtomicFile& file) { return file.Write(content); });
+}
+
+Status WriteFileAtomically(const std::string& path, const std::function<Status(AtomicFile& file)>& write) {
+  Result<AtomicFile> file = AtomicFile::Create(path);
+  if (!file) return Error{file.error()};
+  if (Status written = write(*file); !written) return written;
+  return file->Commit();
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/Files.h"
 #include "imaging/ImagingInternal.h"
 
 namespace tessellora::imaging {
@@ -187,13 +186,25 @@ int64_t RowStride(const BmpHeader& h) {
   return (h.width * h.bitCount + 31) / 32 * 4;
 }
 
+// A run of the run-length formats gives at most 255 pixels for its two
+// bytes. Rows may also end early or be skipped (those pixels keep colour 0),
+// which real files use sparingly, so a file may hold twice that ratio:
+// 255 pixels per byte. A header promising more is damaged or crafted.
+constexpr int64_t kRunLengthPixelsPerByte = 255;
+
 // The pixel data from its offset to the end of the file; uncompressed rows
-// must all be there.
+// must all be there, and run-length data must be able to fill the picture.
+// Checked before the picture is allocated.
 Result<std::span<const unsigned char>> PixelData(const std::string& bytes, const BmpHeader& h) {
   if (h.dataOffset > bytes.size()) return Broken("the pixel data is missing");
   const std::span<const unsigned char> data(BytesAt(bytes, h.dataOffset), bytes.size() - h.dataOffset);
-  if (!h.runLength && static_cast<int64_t>(data.size()) < RowStride(h) * h.height) {
-    return Broken("the pixel data is truncated");
+  const auto held = static_cast<int64_t>(data.size());
+  if (!h.runLength && held < RowStride(h) * h.height) return Broken("the pixel data is truncated");
+  if (h.runLength) {
+    const int64_t needed = (h.width * h.height + kRunLengthPixelsPerByte - 1) / kRunLengthPixelsPerByte;
+    if (Status enough = CheckDataSize("BMP", h.width, h.height, "run-length data", needed, held); !enough) {
+      return Error{enough.error()};
+    }
   }
   return data;
 }
@@ -324,15 +335,14 @@ namespace tessellora {
 namespace {
 
 // Writes a 24-bit bottom-up BMP through `put`, which takes each piece of the
-// file in order and returns false when it could not be written. Rows go out
-// one at a time, so large pictures are never held twice in memory.
+// file in order and returns why it could not be written; that error is
+// passed on as it is. Rows go out one at a time, so large pictures are never
+// held twice in memory.
 template <typename Put>
 Status WriteBmp(const Image& image, Put&& put) {
-  if (image.empty()) return Error{"The picture is empty."};
   const uint64_t stride = (static_cast<uint64_t>(image.width()) * 3 + 3) / 4 * 4;
   const uint64_t dataSize = stride * static_cast<uint64_t>(image.height());
   const uint64_t fileSize = imaging::kFileHeaderSize + imaging::kInfoHeaderSize + dataSize;
-  if (fileSize > UINT32_MAX) return Error{"The picture is too large for a BMP file."};
 
   std::string header;
   auto put16 = [&](uint32_t v) {
@@ -359,7 +369,7 @@ Status WriteBmp(const Image& image, Put&& put) {
   put32(kPixelsPerMetre);
   put32(0);  // colours used
   put32(0);  // important colours
-  if (!put(header.data(), header.size())) return Error{"Cannot write the BMP file."};
+  if (Status written = put(header.data(), header.size()); !written) return written;
   std::string row(static_cast<size_t>(stride), '\0');
   for (int y = image.height() - 1; y >= 0; --y) {
     const uint32_t* in = image.row(y);
@@ -368,40 +378,44 @@ Status WriteBmp(const Image& image, Put&& put) {
       row[3 * static_cast<size_t>(x) + 1] = static_cast<char>(GreenOf(in[x]));
       row[3 * static_cast<size_t>(x) + 2] = static_cast<char>(RedOf(in[x]));
     }
-    if (!put(row.data(), row.size())) return Error{"Cannot write the BMP file."};
+    if (Status written = put(row.data(), row.size()); !written) return written;
   }
+  return {};
+}
+
+// Whether the picture can be a BMP file: not empty, and under 4 GB.
+Status CheckBmpWritable(const Image& image) {
+  if (image.empty()) return Error{"The picture is empty."};
+  const uint64_t stride = (static_cast<uint64_t>(image.width()) * 3 + 3) / 4 * 4;
+  const uint64_t fileSize =
+      imaging::kFileHeaderSize + imaging::kInfoHeaderSize + stride * static_cast<uint64_t>(image.height());
+  if (fileSize > UINT32_MAX) return Error{"The picture is too large for a BMP file."};
   return {};
 }
 
 }  // namespace
 
 Result<std::string> EncodeBmp(const Image& image) {
+  if (Status writable = CheckBmpWritable(image); !writable) return Error{writable.error()};
   std::string bytes;
   Status status = WriteBmp(image, [&](const char* data, size_t size) {
     bytes.append(data, size);
-    return true;
+    return Status{};
   });
   if (!status) return Error{status.error()};
   return bytes;
 }
 
 Status SaveBmp(const Image& image, const std::string& path, const std::function<bool()>& stop) {
-  // Written beside the target and renamed over it, like every saved file.
-  const std::string partPath = path + ".part";
-  std::FILE* file = std::fopen(partPath.c_str(), "wb");
-  if (file == nullptr) return Error{"Cannot write " + path + ": " + std::strerror(errno)};
-  Status status = WriteBmp(
-      image, [&](const char* data, size_t size) {
-        if (stop && stop()) return false;
-        return std::fwrite(data, 1, size, file) == size;
-      });
-  const bool closed = std::fclose(file) == 0;
-  if (!status || !closed || std::rename(partPath.c_str(), path.c_str()) != 0) {
-    const std::string reason = status ? std::string(std::strerror(errno)) : status.error();
-    std::remove(partPath.c_str());
-    return Error{"Cannot write " + path + ": " + reason};
+  if (Status writable = CheckBmpWritable(image); !writable) {
+    return Error{"Cannot save " + path + ": " + writable.error()};
   }
-  return {};
+  return WriteFileAtomically(path, [&](AtomicFile& file) {
+    return WriteBmp(image, [&](const char* data, size_t size) {
+      if (stop && stop()) return Status{Error{"Writing " + path + " was stopped."}};
+      return file.Write(data, size);
+    });
+  });
 }
 
 }  // namespace tessellora

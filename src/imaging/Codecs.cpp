@@ -27,6 +27,14 @@ Status CheckPictureSize(int64_t width, int64_t height, int64_t maxPixels) {
   return {};
 }
 
+Status CheckDataSize(const char* format, int64_t width, int64_t height, const char* what, int64_t needed,
+                     int64_t held) {
+  if (held >= needed) return {};
+  return Error{std::string("Broken ") + format + " file: " + std::to_string(width) + " x " +
+               std::to_string(height) + " pixels need at least " + std::to_string(needed) + " bytes of " +
+               what + ", the file holds " + std::to_string(held) + "."};
+}
+
 }  // namespace imaging
 
 namespace {

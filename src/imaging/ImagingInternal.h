@@ -34,6 +34,15 @@ inline int RoundToByte(double value) {
 // is allocated. Also refuses sizes of zero.
 Status CheckPictureSize(int64_t width, int64_t height, int64_t maxPixels);
 
+// The refusal for a header whose size the file's data cannot fill: each
+// decoder knows the fewest bytes of data a real file of that size holds
+// (derived in its comments) and calls this before allocating the pixels, so
+// that a tiny damaged or crafted file never costs hundreds of megabytes.
+// `what` names the data ("compressed data"); nothing happens when `held` is
+// at least `needed`.
+Status CheckDataSize(const char* format, int64_t width, int64_t height, const char* what, int64_t needed,
+                     int64_t held);
+
 Result<LoadedPicture> DecodePng(const std::string& bytes, int64_t maxPixels);
 Result<LoadedPicture> DecodeJpeg(const std::string& bytes, int64_t maxPixels);
 Result<LoadedPicture> DecodeBmp(const std::string& bytes, int64_t maxPixels);

@@ -32,11 +32,22 @@ struct JpegError {
   std::longjmp(error->jump, 1);
 }
 
-// Warnings about slightly damaged data are tolerated, as other programs do,
-// except data ending early: a truncated file is an error, not a picture
-// with a grey bottom.
+// Warnings (level -1) mostly report damaged picture data, which libjpeg
+// replaces with grey before going on: a file cut short or with a damaged
+// scan is refused, not shown with a grey part. Only warnings about metadata,
+// which leave every pixel as stored, are let through. Levels 0 and up are
+// trace messages.
 void OnMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) OnError(info);
+  if (level >= 0) return;
+  switch (info->err->msg_code) {
+    case JWRN_ADOBE_XFORM:      // an unknown colour transform code: the default is used
+    case JWRN_BOGUS_ICC:        // a damaged colour profile, which we do not read
+    case JWRN_EXTRANEOUS_DATA:  // padding between two segments
+    case JWRN_JFIF_MAJOR:       // an unknown JFIF version
+      return;
+    default:
+      OnError(info);
+  }
 }
 
 void OnOutput(j_common_ptr) {}
@@ -47,6 +58,26 @@ void InstallErrorManager(JpegError& error) {
   error.manager.emit_message = OnMessage;
   error.manager.output_message = OnOutput;
   error.message[0] = '\0';
+}
+
+// The fewest bytes a Huffman-coded file of this size holds. A sequential
+// file codes every 8 x 8 block of every component with at least a DC
+// symbol and an end-of-block symbol, and a progressive one codes every block
+// in its first DC scan; each Huffman code is at least one bit long. So even
+// a flat picture needs one bit per block: a file with fewer bytes than
+// blocks / 8 is damaged or its header was changed. Arithmetic coding can
+// compress a flat picture far below that, so those files (rare) have only
+// the pixel budget. Called after jpeg_read_header, which sets the blocks of
+// each component.
+Status CheckJpegDataSize(const jpeg_decompress_struct& info, int64_t fileBytes) {
+  if (info.arith_code) return {};
+  int64_t blocks = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    blocks += static_cast<int64_t>(component.width_in_blocks) * component.height_in_blocks;
+  }
+  return CheckDataSize("JPEG", info.image_width, info.image_height, "compressed data", (blocks + 7) / 8,
+                       fileBytes);
 }
 
 struct DecodeState {
@@ -71,6 +102,8 @@ bool RunDecode(jpeg_decompress_struct& info, const std::string& bytes, DecodeSta
     state.refusal = Error{"CMYK JPEG pictures are not supported; save the picture as RGB."};
     return true;
   }
+  state.refusal = CheckJpegDataSize(info, static_cast<int64_t>(bytes.size()));
+  if (!state.refusal) return true;
   info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(&info);
   const int channels = info.output_components;

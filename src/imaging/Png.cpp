@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -84,6 +85,47 @@ void RgbaBytesToArgb(Image& image) {
   }
 }
 
+// Deflate gives at best 258 bytes (its longest match) for two bits (one-bit
+// codes for the length and the distance): 1032 bytes per byte of zlib data.
+constexpr int64_t kDeflateMostBytesPerByte = 1032;
+
+uint32_t ReadBe32(const std::string& bytes, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// The bytes the file's IDAT chunks hold, by the lengths the chunks give (a
+// chunk cut short counts what is there). libpng checks everything else.
+int64_t CompressedBytes(const std::string& bytes) {
+  int64_t total = 0;
+  size_t at = 8;  // past the signature
+  while (at <= bytes.size() && bytes.size() - at >= 8) {
+    const uint32_t length = ReadBe32(bytes, at);
+    const bool idat = bytes.compare(at + 4, 4, "IDAT") == 0;
+    at += 8;
+    const size_t present = std::min<size_t>(length, bytes.size() - at);
+    if (idat) total += static_cast<int64_t>(present);
+    at += present + 4;  // and the check sum
+  }
+  return total;
+}
+
+// The fewest IDAT bytes that can hold the picture's samples: every pixel is
+// in the uncompressed data once (row filter bytes and interlacing only add
+// to it), and deflate packs at most kDeflateMostBytesPerByte into a byte.
+Status CheckPngDataSize(const std::string& bytes, png_uint_32 width, png_uint_32 height, int depth,
+                        int colourType) {
+  int channels = 1;  // grey, palette
+  if (colourType == PNG_COLOR_TYPE_RGB) channels = 3;
+  if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) channels = 2;
+  if (colourType == PNG_COLOR_TYPE_RGB_ALPHA) channels = 4;
+  // Called after the pixel budget, so the product stays far inside 64 bits.
+  const int64_t sampleBytes = (static_cast<int64_t>(width) * height * depth * channels + 7) / 8;
+  const int64_t needed = (sampleBytes + kDeflateMostBytesPerByte - 1) / kDeflateMostBytesPerByte;
+  return CheckDataSize("PNG", width, height, "compressed data", needed, CompressedBytes(bytes));
+}
+
 struct DecodeState {
   PngIo io;
   int64_t maxPixels = 0;
@@ -105,6 +147,8 @@ bool RunDecode(png_structp png, png_infop info, DecodeState& state) {
   int colourType = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
   state.sizeCheck = CheckPictureSize(width, height, state.maxPixels);
+  if (!state.sizeCheck) return true;
+  state.sizeCheck = CheckPngDataSize(*state.io.input, width, height, depth, colourType);
   if (!state.sizeCheck) return true;
 
   state.picture.hasAlpha = RequestRgba8(png, info, colourType, depth);

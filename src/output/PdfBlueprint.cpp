@@ -411,8 +411,8 @@ void Blueprint::ProjectLines() {
   const size_t sizeStart = sizeLabel.size() + 2;
   const std::string studs = texts.Iact(iact::Studs);
   line(3, "Date:", BlueprintDate(options.Date));
-  line(4, texts.Iact(iact::EstimatedCost) + ":",
-       Format("%d %s", Round(in.TotalCost / static_cast<double>(unity)), in.CurrencyCode.c_str()));
+  const long long cost = Round64(in.TotalCost / static_cast<double>(unity));  // beyond an int's range
+  line(4, texts.Iact(iact::EstimatedCost) + ":", Format("%lld %s", cost, in.CurrencyCode.c_str()));
   line(5, sizeLabel + ":", in.SizeText.size() > sizeStart ? in.SizeText.substr(sizeStart) : "");
   line(6, texts.Iact(iact::MosaicSize) + ":",
        Format("%d x %d %s", in.MosaicWidth, in.MosaicHeight, studs.c_str()));
@@ -851,7 +851,7 @@ PdfOutcome SavePdfBlueprint(const std::string& file, const BlueprintInputs& in, 
     if (progress.Cancelled()) {
       outcome.result = PdfSaveResult::Cancelled;
     } else {
-      log.LogMessage(errors::kPdfBlueprint);
+      log.LogMessage(std::string(errors::kPdfBlueprint) + ": " + outcome.error);
       outcome.loggedCode = errors::kPdfBlueprint;
       outcome.result = PdfSaveResult::Failed;
     }

@@ -60,7 +60,7 @@ enum class PdfSaveResult {
   Busy,       // a blueprint was being written: nothing done
   FileInUse,  // the target is in use: warned, nothing written
   Cancelled,  // stopped through progress: nothing written
-  Failed,     // the file could not be written: errors::kPdfBlueprint logged
+  Failed,     // the file could not be written: errors::kPdfBlueprint logged with the reason
   Saved,
 };
 

@@ -11,10 +11,7 @@
 
 #include "output/XlsxBlueprint.h"
 
-#include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -633,35 +630,6 @@ Status WriteBrickLayout(lxw_worksheet* ws, const ColourTable& table, const Layou
   return {};
 }
 
-// A temporary file beside the target, for the workbook to be written to.
-Result<std::string> TemporaryFileBeside(const std::string& file) {
-  std::string folder = FolderOf(file);
-  if (folder.empty()) folder = ".";
-  const std::string pattern = JoinPath(folder, "." + FileNameOf(file) + ".tmp-XXXXXX");
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return Error{"Cannot write " + file + ": " + std::strerror(errno)};
-  ::close(fd);
-  return std::string(name.data());
-}
-
-// Gives the written temporary file the permissions of the file it replaces
-// (new files 0644), flushes it and renames it over the target.
-Status ReplaceWith(const std::string& temporary, const std::string& file) {
-  struct stat old {};
-  const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-  bool flushed = fd >= 0 && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  if (fd >= 0 && ::close(fd) != 0) flushed = false;
-  if (!flushed || std::rename(temporary.c_str(), file.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return Error{"Cannot replace " + file + ": " + reason};
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string ColumnName(int k) {
@@ -732,22 +700,20 @@ Status WriteXlsxBlueprint(const std::string& file, const BlueprintInputs& in, co
   }
   const int n = static_cast<int>(active.size());
 
-  Result<std::string> temporary = TemporaryFileBeside(file);
-  if (!temporary) return Error{temporary.error()};
+  // libxlsxwriter writes to a file name: the temporary file of an
+  // AtomicFile, which removes it on every way out but the last.
+  Result<AtomicFile> target = AtomicFile::Create(file);
+  if (!target) return Error{target.error()};
   const ClassicNumbers classicNumbers;
   lxw_workbook_options workbookOptions{};
   workbookOptions.constant_memory = LXW_TRUE;
   workbookOptions.use_zip64 = LXW_TRUE;
-  lxw_workbook* workbook = workbook_new_opt(temporary->c_str(), &workbookOptions);
-  if (workbook == nullptr) {
-    ::unlink(temporary->c_str());
-    return Error{"Cannot create the workbook " + file};
-  }
+  lxw_workbook* workbook = workbook_new_opt(target->TemporaryPath().c_str(), &workbookOptions);
+  if (workbook == nullptr) return Error{"Cannot create the workbook " + file};
   auto abandon = [&](const std::string& why) -> Status {
     // Closing (not just freeing) releases the row files of constant-memory
-    // mode; what it writes goes to the temporary file, which is removed.
+    // mode; what it writes goes to the temporary file.
     (void)workbook_close(workbook);
-    ::unlink(temporary->c_str());
     return Error{why};
   };
 
@@ -771,12 +737,14 @@ Status WriteXlsxBlueprint(const std::string& file, const BlueprintInputs& in, co
       WriteBrickLayout(bricks, table, layout, sequence, n, in, options, formats, check, progress, texts);
   if (!written) return abandon(written.error());
 
+  errno = 0;
   const lxw_error closed = workbook_close(workbook);
   if (closed != LXW_NO_ERROR) {
-    ::unlink(temporary->c_str());
-    return Error{"Cannot write " + file + ": " + lxw_strerror(closed)};
+    // libxlsxwriter's own text; the system's reason where it has one.
+    const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
+    return Error{"Cannot write " + file + ": " + lxw_strerror(closed) + reason};
   }
-  return ReplaceWith(*temporary, file);
+  return target->Commit();
 }
 
 XlsxOutcome SaveXlsxBlueprint(const std::string& chosenFile, const BlueprintInputs& in,
@@ -804,7 +772,7 @@ XlsxOutcome SaveXlsxBlueprint(const std::string& chosenFile, const BlueprintInpu
   } else {
     outcome.result = XlsxSaveResult::Failed;
     outcome.error = written.error();
-    log.LogMessage(errors::kXlsxBlueprint);
+    log.LogMessage(std::string(errors::kXlsxBlueprint) + ": " + outcome.error);
     outcome.loggedCode = errors::kXlsxBlueprint;
   }
   return outcome;

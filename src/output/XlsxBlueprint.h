@@ -48,7 +48,7 @@ struct XlsxOutcome {
 
 // The "Save as XLSX file" command after the file dialog: warns once when the
 // file is in use (and stops silently when it still is), writes the workbook,
-// confirms success or logs errors::kXlsxBlueprint.
+// confirms success or logs errors::kXlsxBlueprint followed by the reason.
 XlsxOutcome SaveXlsxBlueprint(const std::string& chosenFile, const BlueprintInputs& in,
                               const XlsxOptions& options, Prompter& prompter, Progress& progress,
                               Logbook& log);

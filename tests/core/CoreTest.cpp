@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/Colour.h"
@@ -132,6 +139,125 @@ TEST(Files, AtomicWriteReplacesOrLeavesTheOldFile) {
     ++files;
   }
   EXPECT_EQ(files, 2);  // table.xml and folder, no temporary files
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Links planted beside the target under the names a careless writer would
+// pick (the old fixed BMP name among them) are never written through.
+TEST(Files, AtomicWriteFollowsNoPlantedLink) {
+  test::ScratchFolder scratch;
+  test::ScratchFolder elsewhere;
+  const std::string victim = elsewhere.Write("victim", "precious");
+  const std::string target = scratch.Write("p.bmp", "old");
+  const std::vector<std::string> planted = {"p.bmp.part", "p.bmp.tmp", ".p.bmp.tmp", ".p.bmp.tmp-XXXXXX"};
+  for (const std::string& name : planted) std::filesystem::create_symlink(victim, scratch.File(name));
+
+  ASSERT_TRUE(WriteFileAtomically(target, [](AtomicFile& file) { return file.Write("new"); }));
+  EXPECT_EQ(test::ReadFile(target), "new");
+  EXPECT_EQ(test::ReadFile(victim), "precious");
+  for (const std::string& name : planted)
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.File(name))) << name;
+  EXPECT_EQ(Entries(scratch.path()).size(), planted.size() + 1);  // no temporary file left
+}
+
+// Points the descriptor an AtomicFile writes through at /dev/full, so that
+// its next write fails as it does on a full disk.
+bool RedirectToFullDisk(const AtomicFile& file) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) return false;
+  const std::filesystem::path temporary = std::filesystem::canonical(file.TemporaryPath());
+  bool found = false;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != temporary) continue;
+    found = ::dup2(full, std::stoi(entry.path().filename().string())) >= 0;
+  }
+  ::close(full);
+  return found;
+}
+
+// Whatever way a write fails, the message says why (naming the file when
+// the system refused it), the old file stays as it was and no temporary
+// file is left behind.
+TEST(Files, FailedAtomicWriteNamesTheReasonAndLeavesNothing) {
+  using Writer = std::function<Status(AtomicFile&)>;
+  const Writer writeSome = [](AtomicFile& file) { return file.Write("new"); };
+  const struct {
+    const char* name;
+    const char* target;
+    Writer write;
+    const char* message;  // after the scratch folder's path
+  } cases[] = {
+      {"missing folder", "missing/p.bmp", writeSome,
+       "Cannot write {}/missing/p.bmp: No such file or directory"},
+      {"target is a folder", "folder", writeSome, "Cannot replace {}/folder: Is a directory"},
+      {"writer stops", "p.bmp", [](AtomicFile&) { return Status{Error{"Stopped."}}; }, "Stopped."},
+      {"full disk", "p.bmp",
+       [](AtomicFile& file) {
+         if (!RedirectToFullDisk(file)) return Status{Error{"/dev/full is missing"}};
+         return file.Write(std::string(100000, 'x'));
+       },
+       "Cannot write {}/p.bmp: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchFolder scratch;
+    scratch.Write("p.bmp", "old");
+    std::filesystem::create_directories(scratch.File("folder/inside"));
+    const Status status = WriteFileAtomically(scratch.File(c.target), c.write);
+    ASSERT_FALSE(status.ok());
+    std::string expected = c.message;
+    if (const size_t at = expected.find("{}"); at != std::string::npos)
+      expected.replace(at, 2, scratch.path());
+    EXPECT_EQ(status.error(), expected);
+    EXPECT_EQ(test::ReadFile(scratch.File("p.bmp")), "old");
+    EXPECT_EQ(Entries(scratch.path()), (std::vector<std::string>{"folder", "p.bmp"}));
+  }
+}
+
+// An AtomicFile that fails removes its temporary file at once, and keeps
+// giving the first reason.
+TEST(Files, AtomicFileKeepsTheFirstFailure) {
+  test::ScratchFolder scratch;
+  auto file = AtomicFile::Create(scratch.File("p.bmp"));
+  ASSERT_TRUE(file.ok()) << file.error();
+  ASSERT_TRUE(RedirectToFullDisk(*file));
+  const Status written = file->Write(std::string(100000, 'x'));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "Cannot write " + scratch.File("p.bmp") + ": No space left on device");
+  EXPECT_TRUE(Entries(scratch.path()).empty());
+  EXPECT_EQ(file->Commit().error(), written.error());
+  EXPECT_FALSE(FileExists(scratch.File("p.bmp")));
+}
+
+// Only another program's lock makes a file "in use"; a file that cannot be
+// opened is left to the writer, which then says why it failed.
+TEST(Files, InUseOnlyWhileAnotherProgramHoldsALock) {
+  test::ScratchFolder scratch;
+  const std::string plain = scratch.Write("plain.pdf", "x");
+  const std::string locked = scratch.Write("locked.pdf", "x");
+  const std::string unreadable = scratch.Write("unreadable.pdf", "x");
+  ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+  const std::string fifo = scratch.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int holder = ::open(locked.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(FileInUse(locked));
+  EXPECT_FALSE(FileInUse(plain));
+  EXPECT_FALSE(FileInUse(unreadable));
+  EXPECT_FALSE(FileInUse(fifo));  // and does not wait for a writer
+  EXPECT_FALSE(FileInUse(scratch.File("absent.pdf")));
+  ::close(holder);
+  EXPECT_FALSE(FileInUse(locked));
 }
 
 TEST(Files, PathPieces) {

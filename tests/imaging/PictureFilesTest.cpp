@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -398,6 +400,23 @@ TEST(LoadBmp, EmbeddedJpegIsRefusedClearly) {
 
 // --- Round trips through our writers ----------------------------------------
 
+// The three writers, by extension.
+const std::pair<const char*, std::function<Status(const Image&, const std::string&)>> kWriters[] = {
+    {"png", [](const Image& image, const std::string& path) { return SavePng(image, path); }},
+    {"jpg", [](const Image& image, const std::string& path) { return SaveJpeg(image, path); }},
+    {"bmp", [](const Image& image, const std::string& path) { return SaveBmp(image, path); }},
+};
+
+// The names in a folder (hidden ones too), sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(SavePicture, PngKeepsEveryPixelAndAlphaOnRequest) {
   test::ScratchFolder folder;
   const Image image = Noisy(37, 23);
@@ -435,7 +454,7 @@ TEST(SavePicture, StoppedBmpWriteKeepsTheOldFile) {
   const Status stopped = SaveBmp(Image(8, 8), folder.File("p.bmp"), [&rows] { return ++rows > 3; });
   EXPECT_FALSE(stopped.ok());
   EXPECT_EQ(LoadPicture(folder.File("p.bmp"))->image, old);
-  EXPECT_FALSE(FileExists(folder.File("p.bmp.part")));
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"p.bmp"});
 }
 
 TEST(SavePicture, JpegRoundTripStaysClose) {
@@ -464,10 +483,33 @@ TEST(SavePicture, JpegRoundTripStaysClose) {
 
 TEST(SavePicture, EmptyPictureOrMissingFolderGivesAnError) {
   test::ScratchFolder folder;
-  EXPECT_FALSE(SavePng(Image(), folder.File("a.png")).ok());
-  EXPECT_FALSE(SaveJpeg(Image(), folder.File("a.jpg")).ok());
-  EXPECT_FALSE(SaveBmp(Image(), folder.File("a.bmp")).ok());
-  EXPECT_FALSE(SavePng(Image(2, 2), folder.File("no/such/folder/a.png")).ok());
+  for (const auto& [name, save] : kWriters) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(save(Image(), folder.File(std::string("a.") + name)).ok());
+    const std::string missing = folder.File(std::string("no/such/folder/a.") + name);
+    const Status status = save(Image(2, 2), missing);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), "Cannot write " + missing + ": No such file or directory");
+  }
+  EXPECT_TRUE(FilesIn(folder.path()).empty());
+}
+
+// A link planted beside the target, under the fixed name the BMP writer
+// once used or a name like its temporary ones, is never written through.
+TEST(SavePicture, PlantedLinksAreNeverFollowed) {
+  for (const auto& [name, save] : kWriters) {
+    SCOPED_TRACE(name);
+    test::ScratchFolder folder;
+    test::ScratchFolder elsewhere;
+    const std::string victim = elsewhere.Write("victim", "precious");
+    const std::string target = std::string("p.") + name;
+    const std::vector<std::string> planted = {target + ".part", "." + target + ".tmp-XXXXXX"};
+    for (const std::string& link : planted) std::filesystem::create_symlink(victim, folder.File(link));
+    ASSERT_TRUE(save(Smooth(16, 16), folder.File(target)).ok());
+    EXPECT_TRUE(LoadPicture(folder.File(target)).ok());
+    EXPECT_EQ(test::ReadFile(victim), "precious");
+    EXPECT_EQ(FilesIn(folder.path()).size(), planted.size() + 1);
+  }
 }
 
 // --- JPEG kinds our writer does not make --------------------------------------
@@ -522,6 +564,8 @@ TEST_F(DamagedFiles, GiveAnErrorNeverACrash) {
       {"PNG with a damaged byte", corruptPng},
       {"PNG signature then garbage", png.substr(0, 8) + std::string(200, '\x42')},
       {"JPEG cut in half", jpeg.substr(0, jpeg.size() / 2)},
+      // libjpeg only warns and fills the missing half with grey.
+      {"JPEG cut in half, end marker appended", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9"},
       {"JPEG cut inside the header", jpeg.substr(0, 40)},
       {"JPEG marker then garbage", jpeg.substr(0, 3) + std::string(200, '\x42')},
       {"BMP cut in half", bmp.substr(0, bmp.size() / 2)},
@@ -543,24 +587,46 @@ TEST_F(DamagedFiles, MissingFileNamesThePath) {
   EXPECT_NE(loaded.error().find("absent.png"), std::string::npos) << loaded.error();
 }
 
-// Headers claiming enormous pictures in tiny files: refused from the header
-// alone. Allocating the pixels first would need 40 GB and more.
-TEST_F(DamagedFiles, OversizedHeadersAreRefusedBeforeAllocating) {
-  std::string jpegBomb = jpeg;
-  const size_t sof = jpegBomb.find("\xFF\xC0");
-  ASSERT_NE(sof, std::string::npos);
-  jpegBomb.replace(sof + 5, 4, Bytes({0xEA, 0x60, 0xEA, 0x60}));  // 60000 x 60000
+// The JPEG with the size in its frame header changed.
+std::string WithJpegSize(std::string jpeg, int width, int height) {
+  const size_t sof = jpeg.find("\xFF\xC0");
+  if (sof == std::string::npos) return "";
+  jpeg.replace(sof + 5, 4, Bytes({height >> 8, height & 0xFF, width >> 8, width & 0xFF}));
+  return jpeg;
+}
 
+// Headers claiming enormous pictures in tiny files: refused from the header
+// alone, above the pixel budget or beyond what the file's data can fill.
+// Allocating the pixels first would need 400 MB (within the budget) to 40 GB.
+TEST_F(DamagedFiles, OversizedHeadersAreRefusedBeforeAllocating) {
   BmpCase bmpBomb{"", 100000, 100000, 24, 0, 40, {}, {}, {}, {}};
+  // Run-length data that ends the picture at once: valid, all colour 0.
+  BmpCase rleBomb{"", 10000, 10000, 8, 1, 40, {}, {0}, {Bytes({0, 1})}, {}};
   const std::pair<std::string, const char*> cases[] = {
-      {Png(100000, 100000, 8, 6, "", ""), "100000 x 100000"},
-      {Bmp(bmpBomb), "100000 x 100000"},
-      {jpegBomb, "60000 x 60000"},
+      {Png(100000, 100000, 8, 6, "", ""), "100000 x 100000 pixels; pictures above"},
+      {Bmp(bmpBomb), "100000 x 100000 pixels; pictures above"},
+      {WithJpegSize(jpeg, 60000, 60000), "60000 x 60000 pixels; pictures above"},
+      {Png(10000, 10000, 8, 6, "", ""), "Broken PNG file: 10000 x 10000 pixels need at least 387597 bytes"},
+      {Bmp(rleBomb), "Broken BMP file: 10000 x 10000 pixels need at least 392157 bytes"},
+      {WithJpegSize(jpeg, 10000, 10000), "Broken JPEG file: 10000 x 10000 pixels need at least 292969 bytes"},
   };
-  for (const auto& [bytes, size] : cases) {
+  for (const auto& [bytes, message] : cases) {
     auto loaded = DecodePicture(bytes);
-    ASSERT_FALSE(loaded.ok()) << size;
-    EXPECT_NE(loaded.error().find(size), std::string::npos) << loaded.error();
+    ASSERT_FALSE(loaded.ok()) << message;
+    EXPECT_NE(loaded.error().find(message), std::string::npos) << loaded.error();
+  }
+}
+
+// The bound from the file's size never refuses a real picture: flat ones
+// compress the most, and our writers' flat pictures all load.
+TEST(LoadPicture, FlatPicturesAreNotMistakenForBombs) {
+  const Image flat(2000, 2000, 0xFF808080u);
+  const Result<std::string> files[] = {EncodePng(flat), EncodeJpeg(flat, 1), EncodeBmp(flat)};
+  for (const Result<std::string>& bytes : files) {
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    auto loaded = DecodePicture(*bytes);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded->image.at(1999, 1999), 0xFF808080u);
   }
 }
 

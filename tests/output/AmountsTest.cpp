@@ -127,6 +127,17 @@ TEST(CostSummary, PriceUnitAndCurrencyComeFromTheArguments) {
   EXPECT_EQ(s.label2, "- 1.68 GBP");
 }
 
+// The largest price a table holds, on many bricks, is summed without wrapping.
+TEST(CostSummary, LargestPriceSumsWithoutWrapping) {
+  ColourTable t = SmallResult();
+  t.BrickCost(0, 0) = 2147483647;
+  t.BrickCost(0, 3) = 2147483647;
+  const CostSummary s = BuildCostSummary(t, English(), "EUR", 1);
+  // 3 + 150 bricks at 2147483647, and 603 for the 2 x 2 bricks.
+  EXPECT_EQ(s.costGrid.At(0, 2), "6442450941.00");
+  EXPECT_EQ(s.label2, "- 328564998594 EUR");
+}
+
 TEST(CostSummary, MinisteckAndLShapeTitles) {
   ColourTable t = SmallResult();
   t.LibraryName = Library::Ministeck;

@@ -582,17 +582,12 @@ TEST(SavePdf, SecondSaveWhileBusyDoesNothing) {
 TEST(SavePdf, FileInUseIsWarnedAndLeftAlone) {
   PdfFixture f;
   const std::string file = f.scratch.Write("plan.pdf", "old");
-  int holder = -1;
-  if (geteuid() == 0) {
-    // Permissions do not stop root: another program's lock does.
-    holder = ::open(file.c_str(), O_RDWR);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
-  } else {
-    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-  }
+  // Another program's lock, as a PDF viewer that has the file open holds.
+  const int holder = ::open(file.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
   const PdfOutcome outcome = f.Save(file);
-  if (holder >= 0) ::close(holder);
+  ::close(holder);
   EXPECT_EQ(outcome.result, PdfSaveResult::FileInUse);
   EXPECT_EQ(f.prompter.Texts("warn"),
             std::vector<std::string>{
@@ -602,13 +597,16 @@ TEST(SavePdf, FileInUseIsWarnedAndLeftAlone) {
   EXPECT_TRUE(f.log.Lines().empty());
 }
 
-TEST(SavePdf, UnwritableTargetLogsE025B) {
+// A file that cannot be written is not "in use": the logbook gets the code,
+// the file and the system's reason, and no warning is shown.
+TEST(SavePdf, UnwritableTargetLogsE025BWithTheReason) {
   PdfFixture f;
-  const PdfOutcome outcome = f.Save(f.scratch.File("no such folder/plan.pdf"));
+  const std::string file = f.scratch.File("no such folder/plan.pdf");
+  const PdfOutcome outcome = f.Save(file);
   EXPECT_EQ(outcome.result, PdfSaveResult::Failed);
-  EXPECT_TRUE(f.log.Contains("Error E025B"));
+  EXPECT_EQ(outcome.error, "Cannot write " + file + ": No such file or directory");
+  EXPECT_TRUE(f.log.Contains("Error E025B: " + outcome.error));
   EXPECT_EQ(outcome.loggedCode, "Error E025B");
-  EXPECT_FALSE(outcome.error.empty());
   EXPECT_TRUE(f.prompter.said.empty());
   EXPECT_FALSE(f.busy);
 }

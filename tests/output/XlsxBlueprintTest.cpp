@@ -806,12 +806,13 @@ TEST(XlsxSave, WriteFailureLogsE046WithoutSuccess) {
   RecordingPrompter prompter;
   Logbook log([] { return ClockTime{9, 5, 0}; });
   Progress progress;
-  const XlsxOutcome outcome =
-      SaveXlsxBlueprint(f.scratch.File("missing/plan.xlsx"), f.in, f.options, prompter, progress, log);
+  const std::string file = f.scratch.File("missing/plan.xlsx");
+  const XlsxOutcome outcome = SaveXlsxBlueprint(file, f.in, f.options, prompter, progress, log);
   EXPECT_EQ(outcome.result, XlsxSaveResult::Failed);
   EXPECT_FALSE(outcome.openSpreadsheetEnabled);
-  EXPECT_FALSE(outcome.error.empty());
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"09:05:00 - Error E046"});
+  // Not "in use": the code, then the file and the system's reason.
+  EXPECT_EQ(outcome.error, "Cannot write " + file + ": No such file or directory");
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"09:05:00 - Error E046: " + outcome.error});
   EXPECT_EQ(outcome.loggedCode, "Error E046");
   EXPECT_TRUE(prompter.said.empty());
   // A failed save is not reported as a created spreadsheet.
