@@ -30,15 +30,7 @@ IniFile IniFile::Parse(const std::string& text) {
     if (eq == std::string::npos) continue;
     const std::string key = Trim(std::string_view(raw).substr(0, eq));
     if (key.empty()) continue;
-    std::string value = raw.substr(eq + 1);
-    bool duplicate = false;
-    for (auto& entry : current->entries) {
-      if (EqualsNoCase(entry.key, key)) {  // first occurrence wins
-        duplicate = true;
-        break;
-      }
-    }
-    if (!duplicate) current->entries.push_back({key, std::move(value)});
+    current->Add(key, raw.substr(eq + 1));  // first occurrence wins
   }
   return ini;
 }
@@ -57,17 +49,30 @@ Status IniFile::Save(const std::string& path) const {
   return WriteFileAtomically(path, ToText());
 }
 
+const IniFile::Entry* IniFile::Section::Find(const std::string& key) const {
+  const auto found = positions.find(ToLower(key));
+  return found == positions.end() ? nullptr : &entries[found->second];
+}
+
+IniFile::Entry* IniFile::Section::Find(const std::string& key) {
+  const auto found = positions.find(ToLower(key));
+  return found == positions.end() ? nullptr : &entries[found->second];
+}
+
+void IniFile::Section::Add(std::string key, std::string value) {
+  if (positions.emplace(ToLower(key), entries.size()).second)
+    entries.push_back({std::move(key), std::move(value)});
+}
+
 const IniFile::Section* IniFile::FindSection(const std::string& name) const {
-  for (const auto& section : sections_)
-    if (EqualsNoCase(section.name, name)) return &section;
-  return nullptr;
+  const auto found = sectionPositions_.find(ToLower(name));
+  return found == sectionPositions_.end() ? nullptr : &sections_[found->second];
 }
 
 IniFile::Section& IniFile::SectionFor(const std::string& name) {
-  for (auto& section : sections_)
-    if (EqualsNoCase(section.name, name)) return section;
-  sections_.push_back({name, {}});
-  return sections_.back();
+  const auto [position, added] = sectionPositions_.emplace(ToLower(name), sections_.size());
+  if (added) sections_.push_back({name, {}, {}});
+  return sections_[position->second];
 }
 
 bool IniFile::HasSection(const std::string& section) const {
@@ -81,9 +86,9 @@ bool IniFile::HasKey(const std::string& section, const std::string& key) const {
 std::optional<std::string> IniFile::Find(const std::string& section, const std::string& key) const {
   const Section* s = FindSection(section);
   if (s == nullptr) return std::nullopt;
-  for (const auto& entry : s->entries)
-    if (EqualsNoCase(entry.key, key)) return entry.value;
-  return std::nullopt;
+  const Entry* entry = s->Find(key);
+  if (entry == nullptr) return std::nullopt;
+  return entry->value;
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
@@ -116,13 +121,10 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
   for (char& ch : clean)
     if (ch == '\n' || ch == '\r') ch = ' ';
   Section& s = SectionFor(section);
-  for (auto& entry : s.entries) {
-    if (EqualsNoCase(entry.key, key)) {
-      entry.value = clean;
-      return;
-    }
-  }
-  s.entries.push_back({key, clean});
+  if (Entry* entry = s.Find(key))
+    entry->value = std::move(clean);
+  else
+    s.Add(key, std::move(clean));
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -138,10 +140,14 @@ void IniFile::WriteFloat(const std::string& section, const std::string& key, dou
 }
 
 void IniFile::EraseKey(const std::string& section, const std::string& key) {
-  for (auto& s : sections_) {
-    if (!EqualsNoCase(s.name, section)) continue;
-    std::erase_if(s.entries, [&](const Entry& e) { return EqualsNoCase(e.key, key); });
-  }
+  const auto found = sectionPositions_.find(ToLower(section));
+  if (found == sectionPositions_.end()) return;
+  Section& s = sections_[found->second];
+  const auto position = s.positions.find(ToLower(key));
+  if (position == s.positions.end()) return;
+  s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(position->second));
+  s.positions.clear();
+  for (size_t i = 0; i < s.entries.size(); ++i) s.positions.emplace(ToLower(s.entries[i].key), i);
 }
 
 std::vector<std::string> IniFile::Keys(const std::string& section) const {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Result.h"
@@ -48,14 +49,22 @@ class IniFile {
     std::string key;
     std::string value;
   };
+  // Entries in file order, and where each key (lower case) stands among
+  // them, so that a look-up does not walk the section.
   struct Section {
     std::string name;
     std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> positions;
+    const Entry* Find(const std::string& key) const;
+    Entry* Find(const std::string& key);
+    // Appends the key unless the section holds it already.
+    void Add(std::string key, std::string value);
   };
   const Section* FindSection(const std::string& name) const;
   Section& SectionFor(const std::string& name);
 
   std::vector<Section> sections_;
+  std::unordered_map<std::string, size_t> sectionPositions_;  // lower-case name to index
 };
 
 }  // namespace tessellora

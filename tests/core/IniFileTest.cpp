@@ -48,5 +48,31 @@ TEST(IniFile, UnreadableValuesGiveTheFallback) {
   EXPECT_FALSE(IniFile::Load("/nonexistent/Tessellora.ini"));
 }
 
+// Sections and keys that differ only in case are one; the first occurrence of
+// a key wins; the text written back keeps the file's order and spelling.
+TEST(IniFile, CaseDuplicatesAndOrderAcrossManyKeys) {
+  std::string text = "[Big]\n";
+  for (int i = 0; i < 20000; ++i) text += "Key" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+  text += "\n[Settings]\nUnity=100\nMetric=1\n";
+  IniFile ini = IniFile::Parse(text + "[SETTINGS]\nunity=200\nLanguage=Deutsch\n[big]\nKEY7=again\n");
+  EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Big", "Settings"}));
+  EXPECT_EQ(ini.Keys("big").size(), 20000u);
+  EXPECT_EQ(ini.ReadString("BIG", "key19999", ""), "v19999");
+  EXPECT_EQ(ini.ReadString("big", "Key7", ""), "v7");
+  EXPECT_EQ(ini.ReadInteger("settings", "UNITY", 0), 100);
+  EXPECT_EQ(ini.ToText(), text + "Language=Deutsch\n");
+
+  // Writing keeps the first spelling and place; erasing and writing again
+  // puts the key last.
+  ini.WriteString("settings", "METRIC", "0");
+  ini.EraseKey("SETTINGS", "unity");
+  EXPECT_FALSE(ini.HasKey("Settings", "Unity"));
+  EXPECT_EQ(ini.ReadString("Settings", "Language", ""), "Deutsch");
+  ini.WriteInteger("Settings", "Unity", 300);
+  EXPECT_EQ(ini.Keys("Settings"), (std::vector<std::string>{"Metric", "Language", "Unity"}));
+  EXPECT_EQ(ini.ReadString("Settings", "metric", ""), "0");
+  EXPECT_EQ(ini.ReadInteger("Settings", "unity", 0), 300);
+}
+
 }  // namespace
 }  // namespace tessellora
