@@ -51,24 +51,36 @@ int ReadWholeNumber(const IniFile& ini, const char* key, int fallback) {
   return static_cast<int>(std::nearbyint(value));
 }
 
+// A value of the file kept in its range: outside it, or not a number at all
+// (NaN and infinities included), the key reads as its default.
+int ReadIntegerIn(const IniFile& ini, const char* section, const char* key, int low, int high, int fallback) {
+  const int value = ini.ReadInteger(section, key, fallback);
+  return value >= low && value <= high ? value : fallback;
+}
+
+double ReadFloatIn(const IniFile& ini, const char* section, const char* key, double low, double high,
+                   double fallback) {
+  const double value = ini.ReadFloat(section, key, fallback);
+  return std::isfinite(value) && value >= low && value <= high ? value : fallback;
+}
+
+// The choices of the animation's backdrop and path complexity.
+constexpr int kShadeTypes = 4;
+constexpr int kPathComplexities = 5;
+
 // The [Mosaic] keys, each kept in its range (a value outside reads as the
 // default).
 void ReadMosaicChoices(const IniFile& ini, MosaicSettings& s) {
   const MosaicSettings ds;
-  auto inRange = [](int value, int low, int high, int fallback) {
-    return value >= low && value <= high ? value : fallback;
-  };
-  s.ColourMode = inRange(ini.ReadInteger(kMosaic, "ColourMode", ds.ColourMode), 0, 7, ds.ColourMode);
-  const double mix = ini.ReadFloat(kMosaic, "DitherMix", ds.DitherMix);
-  s.DitherMix = std::isfinite(mix) && mix >= 0 && mix <= 100 ? mix : ds.DitherMix;
+  s.ColourMode = ReadIntegerIn(ini, kMosaic, "ColourMode", 0, kColourModes - 1, ds.ColourMode);
+  s.DitherMix = ReadFloatIn(ini, kMosaic, "DitherMix", 0, 100, ds.DitherMix);
   s.UseHue = ini.ReadBool(kMosaic, "UseHue", ds.UseHue);
   s.UseCartoon = ini.ReadBool(kMosaic, "UseCartoon", ds.UseCartoon);
-  s.CartoonColours =
-      inRange(ini.ReadInteger(kMosaic, "CartoonColours", ds.CartoonColours), 1, 250, ds.CartoonColours);
+  s.CartoonColours = ReadIntegerIn(ini, kMosaic, "CartoonColours", 1, 250, ds.CartoonColours);
   s.Iterate = ini.ReadBool(kMosaic, "IterateToTarget", ds.Iterate);
-  s.IterationSpeed = inRange(ini.ReadInteger(kMosaic, "IterationSpeed", ds.IterationSpeed), 1, 10, ds.IterationSpeed);
-  s.Display = static_cast<StudDisplay>(
-      inRange(ini.ReadInteger(kMosaic, "ShowAs", static_cast<int>(ds.Display)), 0, 2, static_cast<int>(ds.Display)));
+  s.IterationSpeed = ReadIntegerIn(ini, kMosaic, "IterationSpeed", 1, 10, ds.IterationSpeed);
+  s.Display =
+      static_cast<StudDisplay>(ReadIntegerIn(ini, kMosaic, "ShowAs", 0, 2, static_cast<int>(ds.Display)));
 }
 
 void WriteMosaicChoices(const MosaicSettings& s, IniFile& ini) {
@@ -101,22 +113,22 @@ void ReadSettings(const IniFile& ini, ApplicationState& app) {
   p.Metric = ini.ReadBool(kSettings, "Metric", dp.Metric);
   session.OldDataFile = ini.ReadString(kDirectories, "OldDataFile", dss.OldDataFile);
   session.DataFile = ini.ReadString(kDirectories, "DataFile", dss.DataFile);
-  s.Width = ini.ReadFloat(kSettings, "TilesHorizontal", ds.Width);
-  s.BasePlate = ini.ReadInteger(kSettings, "BasePlate", ds.BasePlate);
+  s.Width = ReadFloatIn(ini, kSettings, "TilesHorizontal", 1, kMaxMosaicSide, ds.Width);
+  s.BasePlate = ReadIntegerIn(ini, kSettings, "BasePlate", 0, kBasePlateSizes - 1, ds.BasePlate);
   s.MaxColours = ReadWholeNumber(ini, "MaxColours", kTableColourLimit);
   if (s.MaxColours < kMinColourLimit || s.MaxColours > kMaxColourLimit) s.MaxColours = kTableColourLimit;
-  s.MatchAccuracy = ini.ReadInteger(kSettings, "MatchAccuracy", ds.MatchAccuracy);
+  s.MatchAccuracy = ReadIntegerIn(ini, kSettings, "MatchAccuracy", 20, 90, ds.MatchAccuracy);
   s.SetLimit = ini.ReadBool(kSettings, "SetLimit", ds.SetLimit);
   s.AutoCrop = ini.ReadBool(kSettings, "Autocrop", ds.AutoCrop);
   s.ApplyPlateSize = ini.ReadBool(kSettings, "ApplyPlateSize", ds.ApplyPlateSize);
   s.AutoVerSize = ini.ReadBool(kSettings, "AutoVerSize", ds.AutoVerSize);
-  s.ResizeMethod = ini.ReadInteger(kSettings, "ResizeMethod", ds.ResizeMethod);
-  s.FilterTransparency = ini.ReadInteger(kSettings, "FilterTransparency", ds.FilterTransparency);
-  s.FilterEffect = ini.ReadInteger(kSettings, "FilterEffect", ds.FilterEffect);
+  s.ResizeMethod = ReadIntegerIn(ini, kSettings, "ResizeMethod", 0, kResizeMethods - 1, ds.ResizeMethod);
+  s.FilterTransparency = ReadIntegerIn(ini, kSettings, "FilterTransparency", 0, 100, ds.FilterTransparency);
+  s.FilterEffect = ReadIntegerIn(ini, kSettings, "FilterEffect", 0, kBlendModes - 1, ds.FilterEffect);
   s.Show3D = ini.ReadBool(kSettings, "Show3D", ds.Show3D);
-  s.BrickDepth = ini.ReadFloat(kSettings, "BrickDepth", ds.BrickDepth);
-  s.SizeMultiplier = ini.ReadFloat(kSettings, "SizeMultiplier", ds.SizeMultiplier);
-  s.ShadeDepth = ini.ReadFloat(kSettings, "ShadeDepth", ds.ShadeDepth);
+  s.BrickDepth = ReadFloatIn(ini, kSettings, "BrickDepth", kMinBrickDepth, kMaxBrickDepth, ds.BrickDepth);
+  s.SizeMultiplier = ReadFloatIn(ini, kSettings, "SizeMultiplier", 1, kMaxStudPixels, ds.SizeMultiplier);
+  s.ShadeDepth = ReadFloatIn(ini, kSettings, "ShadeDepth", kMinShadeDepth, kMaxShadeDepth, ds.ShadeDepth);
   s.AutomaticSave = ini.ReadBool(kSettings, "AutomaticSave", ds.AutomaticSave);
   s.ApplyMosaic = ini.ReadBool(kSettings, "ApplyMosaic", ds.ApplyMosaic);
   s.UsePictures = ini.ReadBool(kSettings, "UsePictures", ds.UsePictures);
@@ -140,13 +152,14 @@ void ReadSettings(const IniFile& ini, ApplicationState& app) {
   p.UpdateAtStart = ini.ReadBool(kSettings, "UpdateAtStart", dp.UpdateAtStart);
   p.ExcelEdges = ini.ReadInteger(kSettings, "ExcelEdges", kStoredExcelEdges);
   p.BuilderMax = ini.ReadInteger(kSettings, "BuilderMax", dp.BuilderMax);
-  p.AnimPenWidth = ini.ReadInteger(kSettings, "AnimPenWidth", dp.AnimPenWidth);
-  p.PathComplexity = ini.ReadInteger(kSettings, "PathComplexity", dp.PathComplexity);
-  p.BricksDropping = ini.ReadInteger(kSettings, "BricksDropping", dp.BricksDropping);
-  p.DropSpeed = ini.ReadInteger(kSettings, "DropSpeed", dp.DropSpeed);
+  p.AnimPenWidth = ReadIntegerIn(ini, kSettings, "AnimPenWidth", 10, 50, dp.AnimPenWidth);
+  p.PathComplexity =
+      ReadIntegerIn(ini, kSettings, "PathComplexity", 0, kPathComplexities - 1, dp.PathComplexity);
+  p.BricksDropping = ReadIntegerIn(ini, kSettings, "BricksDropping", 6, 20, dp.BricksDropping);
+  p.DropSpeed = ReadIntegerIn(ini, kSettings, "DropSpeed", 5, 100, dp.DropSpeed);
   // Six hex digits; anything else, three digits included, is white.
   p.PlateColor = ParseHexRgb(ini.ReadString(kSettings, "PlateColor", "FFFFFF"), Rgb{255, 255, 255});
-  p.ShadeType = ini.ReadInteger(kSettings, "ShadeType", dp.ShadeType);
+  p.ShadeType = ReadIntegerIn(ini, kSettings, "ShadeType", 0, kShadeTypes - 1, dp.ShadeType);
   for (int slot = 1; slot <= RecentFiles::kMax; ++slot)
     app.recent.Slots[static_cast<size_t>(slot)] = ini.ReadString(kFiles, RecentKey(slot), "");
   ReadMosaicChoices(ini, s);
@@ -281,7 +294,8 @@ bool LoadCurrencySettings(ApplicationState& app) {
     return false;
   }
   Preferences& p = app.preferences;
-  app.settings.ResizeMethod = ini->ReadInteger(kSettings, "ResizeMethod", MosaicSettings{}.ResizeMethod);
+  app.settings.ResizeMethod =
+      ReadIntegerIn(*ini, kSettings, "ResizeMethod", 0, kResizeMethods - 1, MosaicSettings{}.ResizeMethod);
   p.Unity = ini->ReadString(kSettings, "Unity", Preferences{}.Unity);
   if (const auto unity = ParseInt32(p.Unity); unity && *unity > 0) app.table.Unity = *unity;
 

@@ -71,9 +71,11 @@ struct RecentFiles {
 };
 
 // Reads every key of the file. A missing file reads nothing and leaves every
-// value as it is. Afterwards, file or not: a DataFile that does not exist
-// becomes OldDataFile, and when that is missing too, the emergency table in
-// the temporary folder; the spreadsheet edge colour becomes kExcelEdgeColour;
+// value as it is. A number outside the range of its setting (NaN and
+// infinities included) reads as the key's default, as a missing key does.
+// Afterwards, file or not: a DataFile that does not exist becomes
+// OldDataFile, and when that is missing too, the emergency table in the
+// temporary folder; the spreadsheet edge colour becomes kExcelEdgeColour;
 // the logbook's time format follows Metric. An error when the file exists
 // but cannot be read (nothing is logged: the start-up marks its code).
 Status LoadSettings(ApplicationState& app);

@@ -172,8 +172,9 @@ std::string ColoursUsedLabel(const LanguageTexts& texts, int used) {
   return Format("%s: %d", texts.Intf(intf::AmountOfColoursUsed).c_str(), used);
 }
 
-std::string EstimatedCostLabel(const LanguageTexts& texts, int cost, const std::string& currencyCode) {
-  return Format("%s: %d %s", texts.Iact(iact::EstimatedCost).c_str(), cost, currencyCode.c_str());
+std::string EstimatedCostLabel(const LanguageTexts& texts, int64_t cost, const std::string& currencyCode) {
+  return Format("%s: %lld %s", texts.Iact(iact::EstimatedCost).c_str(), static_cast<long long>(cost),
+                currencyCode.c_str());
 }
 
 }  // namespace tessellora

@@ -3,6 +3,7 @@
 // clamps and pixels per stud, the size label, the minimum amounts, the
 // automatic height and the names of automatically saved results.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,6 @@ bool BuilderOffered(int builderMax, float imageMB, int coloursUsed);
 std::string ColoursUsedLabel(const LanguageTexts& texts, int used);
 
 // "Est. Cost: 12 EUR".
-std::string EstimatedCostLabel(const LanguageTexts& texts, int cost, const std::string& currencyCode);
+std::string EstimatedCostLabel(const LanguageTexts& texts, int64_t cost, const std::string& currencyCode);
 
 }  // namespace tessellora

@@ -18,6 +18,24 @@ enum class StudDisplay { Brick = 0, Tube = 1, Pearl = 2 };
 inline constexpr int kMinColourLimit = 1;
 inline constexpr int kMaxColourLimit = 250;
 
+// The ranges of "Depth intensity" and "Shade colour depth" of the 3D
+// display, and the most pixels per stud of a result.
+inline constexpr int kMinBrickDepth = 1;
+inline constexpr int kMaxBrickDepth = 10;
+inline constexpr int kMinShadeDepth = 2;
+inline constexpr int kMaxShadeDepth = 12;
+inline constexpr int kMaxStudPixels = 60;
+
+// How many entries the choices have that settings store as an index.
+inline constexpr int kBasePlateSizes = 6;
+inline constexpr int kResizeMethods = 4;
+inline constexpr int kColourModes = 8;
+inline constexpr int kBlendModes = 46;
+// The colour weights run from -kMaxColourWeight to kMaxColourWeight, contrast
+// and saturation from -kMaxContrast to kMaxContrast.
+inline constexpr int kMaxColourWeight = 10;
+inline constexpr int kMaxContrast = 20;
+
 struct MosaicSettings {
   // Size and intake.
   double Width = 96;            // mosaic width in studs (8..1296)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 #include "core/Colour.h"
@@ -190,7 +191,10 @@ std::vector<int> CostOrder(const ColourTable& t, int c) {
   for (int s = 0; s < n; ++s) {
     const BrickSize size = t.BrickSizes[static_cast<size_t>(s)];
     const double area = static_cast<double>(size.width) * size.height;
-    key[static_cast<size_t>(s) + 1] = area > 0 ? Round(t.BrickCost(s, c) * 100.0 / area) : 0;
+    // Prices beyond the key's range rank as the dearest.
+    const int64_t perStud = area > 0 ? Round64(t.BrickCost(s, c) * 100.0 / area) : 0;
+    key[static_cast<size_t>(s) + 1] =
+        static_cast<int32_t>(std::min<int64_t>(perStud, std::numeric_limits<int32_t>::max()));
     id[static_cast<size_t>(s) + 1] = s + 1;
   }
   SortCandidates(key, id, n);

@@ -158,7 +158,7 @@ std::string CheckEqualColours(const ColourTable& table, Prompter& prompter, cons
   return list;
 }
 
-int32_t EstimateCost(const ColourTable& table) {
+int64_t EstimateCost(const ColourTable& table) {
   if (table.Unity <= 0) return 0;  // no price unit, no meaningful cost
   float sum = 0.0f;
   for (int b = 0; b < table.BrickCount; ++b) {
@@ -171,7 +171,7 @@ int32_t EstimateCost(const ColourTable& table) {
       sum = static_cast<float>(static_cast<double>(sum) + term);
     }
   }
-  return Round(static_cast<double>(sum));
+  return Round64(static_cast<double>(sum));
 }
 
 }  // namespace tessellora

@@ -156,7 +156,8 @@ std::string CheckDoubleBricks(const ColourTable& table, Prompter& prompter, cons
 // the list is not empty. Returns the list, which the caller puts on the
 // clipboard (an empty text when there are no equal colours).
 std::string CheckEqualColours(const ColourTable& table, Prompter& prompter, const LanguageTexts& texts);
-// Estimated cost of the current result in whole currency units.
-int32_t EstimateCost(const ColourTable& table);
+// Estimated cost of the current result in whole currency units; 64 bits,
+// since a few bricks at the largest price a table can hold pass 2^31.
+int64_t EstimateCost(const ColourTable& table);
 
 }  // namespace tessellora

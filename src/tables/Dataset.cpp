@@ -68,6 +68,15 @@ int32_t IntegerChild(pugi::xml_node child, const char* what) {
   return *value;
 }
 
+// An integer child that must lie in low..high; outside it the file is refused.
+int32_t IntegerChildIn(pugi::xml_node child, const char* what, int32_t low, int32_t high) {
+  const int32_t value = IntegerChild(child, what);
+  if (value < low || value > high)
+    throw ReadFailure(std::string("out of range: ") + what + " " + std::to_string(value) + " (" +
+                      std::to_string(low) + ".." + std::to_string(high) + ")");
+  return value;
+}
+
 // A decimal number child, such as the dither mix "50.5"; a file written where
 // the decimal separator is a comma holds "50,5", which reads the same.
 double NumberChild(pugi::xml_node child, const char* what) {
@@ -119,20 +128,65 @@ struct ParsedFile {
 
 // The format has one element whose name starts with a digit ("3Ddepth"),
 // which strict XML parsers refuse. Such names are read with a leading
-// underscore: "<3Ddepth>" is found as "_3Ddepth".
-std::string WithReadableNames(std::string text) {
+// underscore: "<3Ddepth>" is found as "_3Ddepth". Only names in tags change;
+// text, CDATA sections, comments, declarations and attribute values are
+// copied as they are.
+std::string WithReadableNames(const std::string& text) {
   std::string out;
   out.reserve(text.size() + 16);
-  for (size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] != '<') continue;
-    size_t next = i + 1;
-    if (next < text.size() && text[next] == '/') {
-      out += '/';
-      ++i;
-      ++next;
+  // Copies up to and including `end` from `from`; the rest when it is missing.
+  auto copyThrough = [&](size_t from, std::string_view end) {
+    const size_t found = text.find(end, from);
+    const size_t stop = found == std::string::npos ? text.size() : found + end.size();
+    out.append(text, from, stop - from);
+    return stop;
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t open = text.find('<', i);
+    if (open == std::string::npos) {
+      out.append(text, i, std::string::npos);
+      break;
     }
-    if (next < text.size() && text[next] >= '0' && text[next] <= '9') out += '_';
+    out.append(text, i, open - i);
+    const std::string_view rest = std::string_view(text).substr(open);
+    if (rest.starts_with("<!--")) {
+      i = copyThrough(open, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      i = copyThrough(open, "]]>");
+    } else if (rest.starts_with("<?")) {
+      i = copyThrough(open, "?>");
+    } else if (rest.starts_with("<!")) {
+      // A document type declaration, with the declarations of its internal
+      // subset (in brackets).
+      size_t end = text.find_first_of("[>", open);
+      if (end != std::string::npos && text[end] == '[') end = text.find(']', end);
+      if (end != std::string::npos) end = text.find('>', end);
+      const size_t stop = end == std::string::npos ? text.size() : end + 1;
+      out.append(text, open, stop - open);
+      i = stop;
+    } else {
+      // An element's tag: the name, then attributes up to '>', whose quoted
+      // values may hold any character.
+      size_t k = open + 1;
+      out += '<';
+      if (k < text.size() && text[k] == '/') out += text[k++];
+      if (k < text.size() && text[k] >= '0' && text[k] <= '9') out += '_';
+      char quote = '\0';
+      for (; k < text.size(); ++k) {
+        const char ch = text[k];
+        out += ch;
+        if (quote != '\0') {
+          if (ch == quote) quote = '\0';
+        } else if (ch == '"' || ch == '\'') {
+          quote = ch;
+        } else if (ch == '>') {
+          ++k;
+          break;
+        }
+      }
+      i = k;
+    }
   }
   return out;
 }
@@ -140,7 +194,7 @@ std::string WithReadableNames(std::string text) {
 void ParseFile(const std::string& path, ParsedFile& parsed) {
   auto text = ReadTextFile(path);
   if (!text) return;
-  const std::string readable = WithReadableNames(std::move(*text));
+  const std::string readable = WithReadableNames(*text);
   const pugi::xml_parse_result result =
       parsed.document.load_buffer(readable.data(), readable.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!result) return;
@@ -282,45 +336,52 @@ constexpr const char* kExtendedSettings[] = {
     "collimit",   "iterqual",  "climit",    "citer",     "usehue",   "contrast",  "saturation",
     "usemini1x1", "uselshape", "optimmini", "useartkal", "usehama",  "useperler", "usenabbi"};
 
+// The most pieces per colour the colour limit can ask for: every stud of the
+// largest mosaic.
+constexpr int32_t kMaxPiecesPerColour = kMaxMosaicSide * kMaxMosaicSide;
+constexpr int32_t kMaxColourValue = 0xFFFFFF;
+
 void ApplyBaseSettings(pugi::xml_node settings, MosaicSettings& s, std::string& sourceFile) {
   auto child = [&](const char* name) { return settings.child(name); };
   const pugi::xml_node source = child("sourcefile");
   if (!source) throw ReadFailure("missing sourcefile");
   sourceFile = TextOf(source);
-  s.Width = IntegerChild(child("horsize"), "horsize");
-  s.Height = IntegerChild(child("versize"), "versize");
+  s.Width = IntegerChildIn(child("horsize"), "horsize", 1, kMaxMosaicSide);
+  s.Height = IntegerChildIn(child("versize"), "versize", 1, kMaxMosaicSide);
   s.AutoCrop = StrictBoolean(child("autocrop"), "autocrop");
   s.ApplyFilter = StrictBoolean(child("applyfilter"), "applyfilter");
-  s.FilterTransparency = IntegerChild(child("filteramount"), "filteramount");
-  s.FilterEffect = IntegerChild(child("filtertype"), "filtertype");
-  s.FilterColor = IntegerChild(child("filtercolor"), "filtercolor");
+  s.FilterTransparency = IntegerChildIn(child("filteramount"), "filteramount", 0, 100);
+  s.FilterEffect = IntegerChildIn(child("filtertype"), "filtertype", 0, kBlendModes - 1);
+  s.FilterColor = IntegerChildIn(child("filtercolor"), "filtercolor", 0, kMaxColourValue);
   s.Show3D = StrictBoolean(child("_3Ddepth"), "3Ddepth");
-  s.BrickDepth = IntegerChild(child("depth"), "depth");
-  s.SizeMultiplier = IntegerChild(child("multiplier"), "multiplier");
+  s.BrickDepth = IntegerChildIn(child("depth"), "depth", kMinBrickDepth, kMaxBrickDepth);
+  s.SizeMultiplier = IntegerChildIn(child("multiplier"), "multiplier", 1, kMaxStudPixels);
+  // Missing, unreadable or unknown: the balanced method.
   const auto sharp = ParseInt32(TextOf(child("sharpedges")));
-  s.ResizeMethod = child("sharpedges") && sharp ? *sharp : 2;
-  s.ColourMode = IntegerChild(child("colortype"), "colortype");
+  s.ResizeMethod = child("sharpedges") && sharp && *sharp >= 0 && *sharp < kResizeMethods ? *sharp : 2;
+  s.ColourMode = IntegerChildIn(child("colortype"), "colortype", 0, kColourModes - 1);
   s.DitherMix = NumberChild(child("dithermix"), "dithermix");
-  s.RedWeight = IntegerChild(child("redweight"), "redweight");
-  s.GreenWeight = IntegerChild(child("greenweight"), "greenweight");
-  s.BlueWeight = IntegerChild(child("blueweight"), "blueweight");
+  if (s.DitherMix < 0 || s.DitherMix > 100) throw ReadFailure("out of range: dithermix (0..100)");
+  s.RedWeight = IntegerChildIn(child("redweight"), "redweight", -kMaxColourWeight, kMaxColourWeight);
+  s.GreenWeight = IntegerChildIn(child("greenweight"), "greenweight", -kMaxColourWeight, kMaxColourWeight);
+  s.BlueWeight = IntegerChildIn(child("blueweight"), "blueweight", -kMaxColourWeight, kMaxColourWeight);
 }
 
 void ApplyExtendedSettings(pugi::xml_node settings, MosaicSettings& s) {
   auto child = [&](const char* name) { return settings.child(name); };
   s.Sideways = StrictBoolean(child("sideways"), "sideways");
   // "board" and "autosize" are written but not read.
-  s.BasePlate = IntegerChild(child("base"), "base");
+  s.BasePlate = IntegerChildIn(child("base"), "base", 0, kBasePlateSizes - 1);
   s.Rotate = StrictBoolean(child("rotate"), "rotate");
-  s.UseLimit = IntegerChild(child("uselimit"), "uselimit");
-  s.LimitPercent = IntegerChild(child("limitperc"), "limitperc");
-  s.MaxColours = IntegerChild(child("collimit"), "collimit");
-  s.IterationSpeed = IntegerChild(child("iterqual"), "iterqual");
+  s.UseLimit = IntegerChildIn(child("uselimit"), "uselimit", 0, kMaxPiecesPerColour);
+  s.LimitPercent = IntegerChildIn(child("limitperc"), "limitperc", 0, 100);
+  s.MaxColours = IntegerChildIn(child("collimit"), "collimit", kMinColourLimit, kMaxColourLimit);
+  s.IterationSpeed = IntegerChildIn(child("iterqual"), "iterqual", 1, 10);
   s.SetLimit = StrictBoolean(child("climit"), "climit");
   s.Iterate = StrictBoolean(child("citer"), "citer");
   s.UseHue = StrictBoolean(child("usehue"), "usehue");
-  s.Contrast = IntegerChild(child("contrast"), "contrast");
-  s.Saturation = IntegerChild(child("saturation"), "saturation");
+  s.Contrast = IntegerChildIn(child("contrast"), "contrast", -kMaxContrast, kMaxContrast);
+  s.Saturation = IntegerChildIn(child("saturation"), "saturation", -kMaxContrast, kMaxContrast);
   s.Use1x1 = StrictBoolean(child("usemini1x1"), "usemini1x1");
   s.UseLShape = StrictBoolean(child("uselshape"), "uselshape");
   s.OptimizeMini = StrictBoolean(child("optimmini"), "optimmini");
@@ -447,35 +508,56 @@ void ReadProjectSettings(pugi::xml_node settings, ReadState& state) {
   if (!active) throw ReadFailure("missing activecolors");
   for (pugi::xml_node mark : ElementChildren(active))
     state.activeColours.push_back(StrictBoolean(mark, "activecolors") ? 1 : 0);
+  // Whole numbers in 1..kMaxMosaicSide, as read.
   state.mosaicWidth = Round(state.settings.Width);
   state.mosaicHeight = Round(state.settings.Height);
-  if (state.mosaicWidth < 1 || state.mosaicHeight < 1 || state.mosaicWidth > kMaxMosaicSide ||
-      state.mosaicHeight > kMaxMosaicSide)
-    throw ReadFailure("mosaic size out of range");
   state.savedLayout.Resize(state.mosaicWidth, state.mosaicHeight);
   state.layout.Resize(state.mosaicWidth, state.mosaicHeight);
 }
 
-// The result's bricks, anchor by anchor.
+// Why a blue print cell cannot be restored, naming the cell.
+[[noreturn]] void BadCell(int x, int y, const std::string& reason) {
+  throw ReadFailure("blue print cell (" + std::to_string(x) + ", " + std::to_string(y) + "): " + reason);
+}
+
+// Studs across or down of an anchor: no shape is larger than kMaxShapeSide,
+// and only anchors (both extents above zero) are written.
+int32_t CellExtent(pugi::xml_node cell, const char* what, int x, int y) {
+  const int32_t value = IntegerChild(cell.child(what), what);
+  if (value < 1 || value > kMaxShapeSide)
+    BadCell(x, y,
+            std::string(what) + " " + std::to_string(value) + " out of range (1.." +
+                std::to_string(kMaxShapeSide) + ")");
+  return value;
+}
+
+// The result's bricks, anchor by anchor. Anchors outside the mosaic and
+// colours outside the table are ignored; a brick that runs past the mosaic's
+// edge refuses the file.
 void ReadBluePrint(pugi::xml_node data, ReadState& state) {
   const ColourTable& t = state.table;
+  LayoutGrid& layout = state.savedLayout;
   for (pugi::xml_node row : ElementChildren(data)) {
     const int y = FirstAttributeInteger(row);
     for (pugi::xml_node cell : ElementChildren(row)) {
       const int x = FirstAttributeInteger(cell);
-      LayoutCell value{IntegerChild(cell.child("color"), "color"),
-                       IntegerChild(cell.child("studhor"), "studhor"),
-                       IntegerChild(cell.child("studver"), "studver")};
+      LayoutCell value{IntegerChild(cell.child("color"), "color"), CellExtent(cell, "studhor", x, y),
+                       CellExtent(cell, "studver", x, y)};
       // The recorded shape, where the footprint alone does not name it.
       if (const pugi::xml_node shape = cell.child("shape")) {
         value.shape = IntegerChild(shape, "shape");
         if (value.shape < 0 || value.shape >= t.BrickCount) value.shape = -1;
       }
-      if (!state.savedLayout.Contains(x, y)) continue;
-      // A colour index outside the table or negative extents cannot be
-      // restored; such entries are ignored like those outside the mosaic.
-      if (value.colour < 0 || value.colour >= t.ColourCount || value.across < 0 || value.down < 0) continue;
-      state.savedLayout(x, y) = value;
+      if (!layout.Contains(x, y)) continue;
+      if (value.across > layout.Width() - x || value.down > layout.Height() - y)
+        BadCell(x, y,
+                "a " + std::to_string(value.across) + " x " + std::to_string(value.down) +
+                    " brick runs past the " + std::to_string(layout.Width()) + " x " +
+                    std::to_string(layout.Height()) + " mosaic");
+      // A colour index outside the table cannot be restored; such entries are
+      // ignored like those outside the mosaic.
+      if (value.colour < 0 || value.colour >= t.ColourCount) continue;
+      layout(x, y) = value;
     }
   }
 }

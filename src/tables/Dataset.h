@@ -87,8 +87,10 @@ std::vector<std::string> DatasetProblems(const std::string& path, const Language
 bool ValidateDataset(DatasetFiles& files, const DatasetServices& services);
 
 // Reads DataFile (or the project file while Restoring) into the table and,
-// for projects, the settings, the active colours and the saved layout. On
-// any failure the table and the project target keep what they held before.
+// for projects, the settings, the active colours and the saved layout. A
+// project number outside its setting's range, and a blue-print brick whose
+// extents no shape has or that runs past the mosaic's edge, fail the read.
+// On any failure the table and the project target keep what they held before.
 DatasetReadOutcome ReadDataset(DatasetFiles& files, ColourTable& table, ProjectTarget& project,
                                const DatasetServices& services, const DatasetHooks& hooks = {});
 

@@ -53,8 +53,12 @@ void WriteSettings(XmlWriter& xml, const ColourTable& t, const DatasetWriteConte
   const MosaicSettings& s = context.settings ? *context.settings : defaults;
   xml.Open("settings");
   xml.Element("sourcefile", context.SourceFile);
-  xml.Element("horsize", Round(s.Width));
-  xml.Element("versize", Round(s.Height));
+  // With a layout the size is the layout's: the size fields may have changed
+  // since the mosaic was made, and a project whose bricks run past its size
+  // would not open again.
+  const bool withLayout = context.MosaicDone && context.layout != nullptr && context.layout->Width() > 0;
+  xml.Element("horsize", withLayout ? context.layout->Width() : Round(s.Width));
+  xml.Element("versize", withLayout ? context.layout->Height() : Round(s.Height));
   xml.Boolean("autocrop", s.AutoCrop);
   xml.Boolean("applyfilter", s.ApplyFilter);
   xml.Element("filteramount", s.FilterTransparency);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/Folders.h"
@@ -116,6 +117,59 @@ TEST(Settings, PlateColourIsSixHexDigitsOrWhite) {
   }
 }
 
+// Every number is kept in the range of its setting: outside it, or not a
+// finite number, the key reads as its default; the ends of a range are kept.
+TEST(Settings, NumbersOutsideTheirRangeReadAsTheDefault) {
+  struct Case {
+    const char* key;
+    const char* outside;
+    const char* edge;
+    double edgeValue;
+    std::function<double(const ApplicationState&)> value;
+  };
+  auto setting = [](auto field) {
+    return [field](const ApplicationState& a) { return static_cast<double>(a.settings.*field); };
+  };
+  auto preference = [](auto field) {
+    return [field](const ApplicationState& a) { return static_cast<double>(a.preferences.*field); };
+  };
+  const Case cases[] = {
+      {"TilesHorizontal", "1e308", "1296", 1296, setting(&MosaicSettings::Width)},
+      {"BrickDepth", "1e9", "10", 10, setting(&MosaicSettings::BrickDepth)},
+      {"ShadeDepth", "1e9", "2", 2, setting(&MosaicSettings::ShadeDepth)},
+      {"SizeMultiplier", "nan", "60", 60, setting(&MosaicSettings::SizeMultiplier)},
+      {"BasePlate", "6", "5", 5, setting(&MosaicSettings::BasePlate)},
+      {"MatchAccuracy", "19", "90", 90, setting(&MosaicSettings::MatchAccuracy)},
+      {"ResizeMethod", "-1", "3", 3, setting(&MosaicSettings::ResizeMethod)},
+      {"FilterTransparency", "101", "0", 0, setting(&MosaicSettings::FilterTransparency)},
+      {"FilterEffect", "46", "45", 45, setting(&MosaicSettings::FilterEffect)},
+      {"AnimPenWidth", "2147483647", "10", 10, preference(&Preferences::AnimPenWidth)},
+      {"PathComplexity", "5", "4", 4, preference(&Preferences::PathComplexity)},
+      {"BricksDropping", "5", "20", 20, preference(&Preferences::BricksDropping)},
+      {"DropSpeed", "-2147483648", "5", 5, preference(&Preferences::DropSpeed)},
+      {"ShadeType", "4", "0", 0, preference(&Preferences::ShadeType)},
+  };
+  const ApplicationState defaults;
+  for (const Case& c : cases) {
+    for (const char* text : {c.outside, "inf", "-inf"}) {
+      SettingsFixture f;
+      f.WriteSettings(std::string("[Settings]\n") + c.key + "=" + text + "\n");
+      ASSERT_TRUE(LoadSettings(f.app));
+      EXPECT_EQ(c.value(f.app), c.value(defaults)) << c.key << "=" << text;
+    }
+    SettingsFixture f;
+    f.WriteSettings(std::string("[Settings]\n") + c.key + "=" + c.edge + "\n");
+    ASSERT_TRUE(LoadSettings(f.app));
+    EXPECT_EQ(c.value(f.app), c.edgeValue) << c.key << "=" << c.edge;
+  }
+  // The currency settings read the resize method again, in the same range.
+  SettingsFixture f;
+  f.WriteSettings("[Settings]\nResizeMethod=7\n");
+  f.app.settings.ResizeMethod = 3;
+  EXPECT_TRUE(LoadCurrencySettings(f.app));
+  EXPECT_EQ(f.app.settings.ResizeMethod, MosaicSettings{}.ResizeMethod);
+}
+
 TEST(Settings, EveryKeyReadsBackAsWritten) {
   SettingsFixture f;
   ApplicationState& a = f.app;
@@ -130,7 +184,7 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   session.LanguageName = "Deutsch";
   session.CatalogueVersion = "2.0.1.7";
 
-  s.Width = 0.1 + 0.2;  // needs all seventeen digits
+  s.Width = 10.1 + 0.2;  // needs all seventeen digits
   s.BasePlate = 3;
   s.MaxColours = 12;
   s.MatchAccuracy = 35;
@@ -144,7 +198,7 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   s.Show3D = false;
   s.BrickDepth = 7.25;
   s.SizeMultiplier = 33.5;
-  s.ShadeDepth = 1e-3;
+  s.ShadeDepth = 11.875;
   s.AutomaticSave = false;
   s.ApplyMosaic = true;
   s.UsePictures = true;
@@ -178,7 +232,7 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   p.UpdateAtStart = true;
   p.AnimPenWidth = 21;
   p.PathComplexity = 1;
-  p.BricksDropping = 4;
+  p.BricksDropping = 7;
   p.DropSpeed = 90;
   p.PlateColor = {18, 52, 86};
   p.ShadeType = 0;
@@ -228,7 +282,7 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   EXPECT_EQ(t.Show3D, false);
   EXPECT_EQ(t.BrickDepth, 7.25);
   EXPECT_EQ(t.SizeMultiplier, 33.5);
-  EXPECT_EQ(t.ShadeDepth, 1e-3);
+  EXPECT_EQ(t.ShadeDepth, 11.875);
   EXPECT_EQ(t.ColourMode, 2);
   EXPECT_EQ(t.DitherMix, 37.5);
   EXPECT_TRUE(t.UseHue);

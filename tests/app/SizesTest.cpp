@@ -104,6 +104,7 @@ TEST(Results, BaseNameBuilderBudgetAndCostLabel) {
   EXPECT_TRUE(BuilderOffered(1200, 7.2f, 8));
   EXPECT_FALSE(BuilderOffered(1200, 150.0f, 8));
   EXPECT_EQ(EstimatedCostLabel(English(), 42, "EUR"), "Est. Cost: 42 EUR");
+  EXPECT_EQ(EstimatedCostLabel(English(), 6442450944, "EUR"), "Est. Cost: 6442450944 EUR");
   EXPECT_EQ(ColoursUsedLabel(English(), 7), "Amount of colours used: 7");
 }
 

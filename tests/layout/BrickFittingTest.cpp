@@ -98,6 +98,14 @@ TEST(FitLegoBricks, StockLimitsZeroCostAndColoursApart) {
         EXPECT_EQ(rows[static_cast<size_t>(v)][static_cast<size_t>(u)] - 'A', colour);
 }
 
+// The largest price a table can hold ranks a shape as the dearest per stud,
+// not (wrapped round) as the cheapest.
+TEST(FitLegoBricks, LargestPriceRanksDearest) {
+  const Fitted f = Fit(FitTable(1, {{"3004", 2, 1, 2}, {"3005", 1, 1, 2147483647}}), LetterPicture({"AA"}));
+  EXPECT_EQ(Anchors(f.layout), (std::vector<Anchor>{{0, 0, 2, 1, 0}}));
+  EXPECT_FLOAT_EQ(f.result.TotalCost, 2.0f);
+}
+
 TEST(FitLegoBricks, UncoverableCellsTakeTheNearestNeighbourhoodColour) {
   // Colour B has no shape; its cell becomes a 1 x 1 of the colour nearest to
   // the average of it and its neighbours (A, by far).

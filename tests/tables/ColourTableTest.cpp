@@ -76,5 +76,18 @@ TEST(EstimateCost, SumsUsedBricksAndRoundsHalfToEven) {
   EXPECT_EQ(EstimateCost(t), 0);
 }
 
+TEST(EstimateCost, LargestPricesDoNotWrap) {
+  ColourTable t;
+  t.Allocate(1, 1);
+  t.Unity = 1;
+  t.BrickAvailable(0, 0) = 1;
+  t.BrickCost(0, 0) = 2147483647;
+  t.BrickUsed(0, 0) = 3;
+  t.ColourUsed = {1};
+  t.BrickShapeUsed = {1};
+  // Summed in single precision: 3 x 2147483647 is 6442450944 there.
+  EXPECT_EQ(EstimateCost(t), 6442450944);
+}
+
 }  // namespace
 }  // namespace tessellora

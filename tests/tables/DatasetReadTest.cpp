@@ -318,6 +318,113 @@ TEST(ReadDataset, BluePrintEntriesOutsideTheMosaicOrTableAreIgnored) {
   EXPECT_EQ(anchors, 3);
 }
 
+std::string BluePrintCell(int x, int colour, const std::string& across, const std::string& down) {
+  return "<hor row=\"" + std::to_string(x) + "\"><color>" + std::to_string(colour) + "</color><studhor>" +
+         across + "</studhor><studver>" + down + "</studver></hor>";
+}
+
+// A brick no shape can have, or one that runs past the mosaic's edge, would
+// overflow the drawing or vanish from the counts: the file is refused, the
+// reason naming the cell, and what was loaded stays.
+TEST(ReadDataset, BluePrintBricksMustFitTheMosaic) {
+  struct Case {
+    int x, y;
+    std::string across, down;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {0, 0, "2147483647", "1", "blue print cell (0, 0): studhor 2147483647 out of range (1..64)"},
+      {1, 1, "1", "100000", "blue print cell (1, 1): studver 100000 out of range (1..64)"},
+      {0, 0, "1000", "1000", "blue print cell (0, 0): studhor 1000 out of range (1..64)"},
+      {2, 1, "0", "1", "blue print cell (2, 1): studhor 0 out of range (1..64)"},
+      {0, 1, "1", "-1", "blue print cell (0, 1): studver -1 out of range (1..64)"},
+      {2, 0, "2", "1", "blue print cell (2, 0): a 2 x 1 brick runs past the 3 x 2 mosaic"},
+      {0, 1, "1", "2", "blue print cell (0, 1): a 1 x 2 brick runs past the 3 x 2 mosaic"},
+  };
+  for (const Case& c : cases) {
+    DatasetFixture f;
+    const std::string data = "<data><ver column=\"" + std::to_string(c.y) + "\">" +
+                             BluePrintCell(c.x, 0, c.across, c.down) + "</ver></data>";
+    const DatasetReadOutcome outcome =
+        f.ReadProject(Dataset(kTwoColours, kOneBrick, "<unity>100</unity><library>Lego</library><folder/>",
+                              ProjectSettings("", kActive) + data));
+    EXPECT_FALSE(outcome.ok) << c.reason;
+    EXPECT_EQ(outcome.error, c.reason);
+    EXPECT_EQ(f.prompter.Texts("inform").size(), 1u) << c.reason;
+    EXPECT_EQ(f.table.ColourCount, 0) << c.reason;
+    EXPECT_EQ(f.savedLayout.Width(), 0) << c.reason;
+  }
+}
+
+// Every number of a project's settings lies in its setting's range, or the
+// file is refused with the reason.
+TEST(ReadDataset, ProjectSettingsOutsideTheirRangeRefuseTheFile) {
+  struct Case {
+    std::string written;
+    std::string bad;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"<depth>7</depth>", "<depth>2147483647</depth>", "out of range: depth 2147483647 (1..10)"},
+      {"<depth>7</depth>", "<depth>0</depth>", "out of range: depth 0 (1..10)"},
+      {"<horsize>3</horsize>", "<horsize>1297</horsize>", "out of range: horsize 1297 (1..1296)"},
+      {"<versize>2</versize>", "<versize>-2</versize>", "out of range: versize -2 (1..1296)"},
+      {"<multiplier>12</multiplier>", "<multiplier>61</multiplier>", "out of range: multiplier 61 (1..60)"},
+      {"<filteramount>30</filteramount>", "<filteramount>101</filteramount>",
+       "out of range: filteramount 101 (0..100)"},
+      {"<filtertype>4</filtertype>", "<filtertype>46</filtertype>", "out of range: filtertype 46 (0..45)"},
+      {"<filtercolor>255</filtercolor>", "<filtercolor>16777216</filtercolor>",
+       "out of range: filtercolor 16777216 (0..16777215)"},
+      {"<colortype>2</colortype>", "<colortype>8</colortype>", "out of range: colortype 8 (0..7)"},
+      {"<dithermix>40</dithermix>", "<dithermix>100.5</dithermix>", "out of range: dithermix (0..100)"},
+      {"<redweight>1</redweight>", "<redweight>11</redweight>", "out of range: redweight 11 (-10..10)"},
+      {"<base>2</base>", "<base>6</base>", "out of range: base 6 (0..5)"},
+      {"<uselimit>5</uselimit>", "<uselimit>-1</uselimit>", "out of range: uselimit -1 (0..1679616)"},
+      {"<limitperc>1</limitperc>", "<limitperc>101</limitperc>", "out of range: limitperc 101 (0..100)"},
+      {"<collimit>20</collimit>", "<collimit>0</collimit>", "out of range: collimit 0 (1..250)"},
+      {"<iterqual>7</iterqual>", "<iterqual>11</iterqual>", "out of range: iterqual 11 (1..10)"},
+      {"<contrast>-4</contrast>", "<contrast>-21</contrast>", "out of range: contrast -21 (-20..20)"},
+      {"<saturation>6</saturation>", "<saturation>2147483647</saturation>",
+       "out of range: saturation 2147483647 (-20..20)"},
+  };
+  for (const Case& c : cases) {
+    DatasetFixture f;
+    std::string settings = ProjectSettings("", kExtended + kActive);
+    ASSERT_NE(settings.find(c.written), std::string::npos) << c.written;
+    settings.replace(settings.find(c.written), c.written.size(), c.bad);
+    const DatasetReadOutcome outcome = f.ReadProject(
+        Dataset(kTwoColours, kOneBrick, "<unity>100</unity><library>Lego</library><folder/>", settings));
+    EXPECT_FALSE(outcome.ok) << c.bad;
+    EXPECT_EQ(outcome.error, c.reason);
+    EXPECT_EQ(f.settings.BrickDepth, MosaicSettings{}.BrickDepth) << c.bad;
+  }
+  // An unknown resize method reads as the balanced one, as an unreadable one does.
+  DatasetFixture f;
+  ASSERT_TRUE(
+      f.ReadProject(Dataset(kTwoColours, kOneBrick, "<unity>100</unity><library>Lego</library><folder/>",
+                            ProjectSettings("<sharpedges>4</sharpedges>", kActive)))
+          .ok);
+  EXPECT_EQ(f.settings.ResizeMethod, 2);
+}
+
+// Element names that start with a digit are made readable in tags only:
+// text, CDATA, comments and attribute values keep their characters.
+TEST(ReadDataset, DigitLedNamesChangeOnlyInTags) {
+  DatasetFixture f;
+  const std::string set =
+      "<set><!-- <1st> colour --><color number=\"1\"><name><![CDATA[a<1b]]></name>"
+      "<red>1</red><green>2</green><blue>3</blue></color>" +
+      Colour(2, "c&lt;2d", 4, 5, 6) + "</set>";
+  const std::string bricks = "<bricks><stone ID=\"x>1 '<2'\">" + Entry(1, 1, 1, 3) + "</stone></bricks>";
+  ASSERT_TRUE(f.ReadProject(Dataset(set, bricks, "<unity>100</unity><library>Lego</library><folder/>",
+                                    ProjectSettings("", kActive)))
+                  .ok);
+  EXPECT_EQ(f.table.ColourNames[0], "a<1b");
+  EXPECT_EQ(f.table.ColourNames[1], "c<2d");
+  EXPECT_EQ(f.table.BrickIDs[0], "x>1 '<2'");
+  EXPECT_FALSE(f.settings.Show3D);  // <3Ddepth>No</3Ddepth> is still found
+}
+
 TEST(ReadDataset, OutdatedCatalogueSignatureAsksBeforeRefreshing) {
   DatasetFixture f;
   f.files.CatalogueVersion = "3.0";

@@ -64,6 +64,26 @@ TEST(WriteBrickTable, WorkedExampleByteForByteAndBack) {
   EXPECT_EQ(f.savedLayout(0, 0), (LayoutCell{0, 2, 1}));
 }
 
+// The size fields changed after the mosaic was made: the project names the
+// layout's size, so that its bricks fit and it opens again.
+TEST(WriteBrickTable, ProjectSizeIsTheLayoutsSize) {
+  DatasetFixture f;
+  const ColourTable t = WorkedExampleTable();
+  MosaicSettings settings;
+  settings.Width = 1;
+  settings.Height = 1;
+  LayoutGrid layout(2, 1);
+  layout(0, 0) = {0, 2, 1};
+  DatasetWriteContext context;
+  context.settings = &settings;
+  context.MosaicDone = true;
+  context.layout = &layout;
+  const std::string text = BrickTableText(t, context, true);
+  EXPECT_NE(text.find("<horsize>2</horsize>"), std::string::npos);
+  ASSERT_TRUE(f.ReadProject(text).ok);
+  EXPECT_EQ(f.savedLayout(0, 0), (LayoutCell{0, 2, 1}));
+}
+
 TEST(WriteBrickTable, ProjectWithoutMosaicHasNoBluePrint) {
   const ColourTable t = WorkedExampleTable();
   MosaicSettings settings;

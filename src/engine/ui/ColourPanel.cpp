@@ -23,8 +23,6 @@ namespace tessellora {
 
 namespace {
 
-constexpr int kResizeMethods = 4;
-constexpr int kColourModes = 8;
 // The colours a cartoon keeps, as the settings file holds them.
 constexpr int kMinCartoonColours = 1;
 constexpr int kMaxCartoonColours = 250;

@@ -17,10 +17,6 @@ namespace tessellora {
 namespace {
 
 constexpr int kDisplays = 3;  // StudDisplay: brick, tube, pearl
-constexpr int kMinDepthIntensity = 1;
-constexpr int kMaxDepthIntensity = 10;
-constexpr int kMinShadeDepth = 2;
-constexpr int kMaxShadeDepth = 12;
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
@@ -38,7 +34,7 @@ RenderPanel::RenderPanel(QWidget* parent)
   depthLabel_ = new QLabel;
   depth_ = new QSpinBox;
   depth_->setObjectName("DepthSpin");
-  depth_->setRange(kMinDepthIntensity, kMaxDepthIntensity);
+  depth_->setRange(kMinBrickDepth, kMaxBrickDepth);
   shadeLabel_ = new QLabel;
   shade_ = new QSpinBox;
   shade_->setObjectName("ShadeSpin");
