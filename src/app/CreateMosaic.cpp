@@ -160,6 +160,11 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   MosaicSettings& settings = app.settings;
   ColourTable& t = app.table;
   if (s.Creating) return outcome;
+  // Nothing to match against: every stud would stay without a colour.
+  if (t.ActiveCount() == 0) {
+    outcome.refusal = app.texts.Iact(iact::NoActiveColour);
+    return outcome;
+  }
   if (settings.Sideways &&
       !CheckSidewaysSet(t, RecogniseBrickKind(t, hooks.Categories), prompter, app.texts))
     return outcome;

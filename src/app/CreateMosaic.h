@@ -33,7 +33,8 @@ struct CreateHooks {
 };
 
 struct CreateOutcome {
-  bool started = false;    // false when refused: already creating, or a wall was declined
+  bool started = false;    // false when refused: already creating, no colour ticked, or a wall was declined
+  std::string refusal;     // why it was refused, when no question the user answered says it
   bool completed = false;  // every step ran; false after a cancel
   bool layoutComplete = false;
   std::vector<std::string> savedFiles;  // results saved automatically

@@ -217,6 +217,7 @@ std::string MakeMosaic(const CreateOptions& o, const CLI::App& cmd, ApplicationS
                                     : OpenProject(app, o.openProject, prompter, progress);
   }
   if (outcome.started) return "";
+  if (!outcome.refusal.empty()) return what + ": " + outcome.refusal;
   const std::string declined = DeclinedQuestions(prompter);
   return what + (declined.empty() ? "" : ": " + declined);
 }

@@ -710,6 +710,8 @@ void MainWindow::FinishCreate() {
   colours_->ShowEstimatedCost(Q(outcome_.costLabel));
   // The status line keeps what the user must know of this result until the
   // next command: a cancel, studs without a brick, or colours switched off.
+  if (!outcome_.refusal.empty())
+    prompter_.Warn(outcome_.refusal);
   if (cancelled)
     statusBar()->showMessage(Q(app_.texts.Iact(iact::MosaicCancelled)));
   else if (outcome_.completed && !outcome_.layoutComplete)

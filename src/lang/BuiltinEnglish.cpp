@@ -426,6 +426,7 @@ constexpr KeyText kInteractive[] = {
     {255, "The mosaic is not complete: some studs have no brick."},
     {256, "No program could open the file:"},
     {257, "Saving the spreadsheet"},
+    {258, "The colour table has no active colour: tick at least one colour."},
 };
 
 // [tips]: the hints of the controls.

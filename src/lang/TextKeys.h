@@ -70,6 +70,7 @@ constexpr int MosaicCancelled = 254;    // "The mosaic was cancelled. ..."
 constexpr int MosaicIncomplete = 255;   // "The mosaic is not complete: some studs have no brick."
 constexpr int NoProgramOpens = 256;     // "No program could open the file:"
 constexpr int SavingSpreadsheet = 257;  // "Saving the spreadsheet"
+constexpr int NoActiveColour = 258;     // "The colour table has no active colour: tick at least one colour."
 // Outputs: amounts and costs, the blueprints.
 constexpr int AmountOfStuds = 2;        // "Amount of studs"
 constexpr int TotalCost = 3;            // "Total cost"

@@ -98,16 +98,17 @@ bool IsAnchor(const LayoutCell& cell) {
   return cell.across > 0 && cell.down > 0;
 }
 
-// Writes one of the Builder's stud images; nothing when no folder is set.
 bool Stopped(const RenderOptions& options) {
   return options.progress != nullptr && options.progress->Cancelled();
 }
 
+// Writes one of the Builder's stud images; nothing when no folder is set. A
+// failure logs its code followed by the file and the reason.
 void SaveStudImage(const Image& overlay, const RenderOptions& options, const char* name, const char* error,
                    Logbook& log) {
   if (options.TempFolder.empty() || Stopped(options)) return;
   const Status saved = SaveBmp(overlay, options.TempFolder + "/" + name, [&options] { return Stopped(options); });
-  if (!saved && !Stopped(options)) log.LogMessage(error);
+  if (!saved && !Stopped(options)) log.LogMessage(std::string(error) + ": " + saved.error());
 }
 
 // The stud of the display choice; DUPLO studs for an all-DUPLO set.

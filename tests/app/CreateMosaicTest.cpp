@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/CreateMosaic.h"
@@ -72,7 +73,7 @@ TEST(CreateMosaic, MakesACompleteLayoutAndPicture) {
   EXPECT_EQ(studs, 30 * 20);
   EXPECT_EQ(s.Cells(29, 19).anchorX + s.Cells(29, 19).across - 1, 29);
   EXPECT_EQ(EstimateCost(f.app.table), Round(s.TotalCost / 100.0));
-  EXPECT_FALSE(f.app.log.Contains("Error E021"));
+  for (const std::string& line : f.app.log.Lines()) EXPECT_EQ(line.find("Error E021"), std::string::npos);
   EXPECT_TRUE(FileExists(s.folders.TempFolder + "/studs~.bmp"));
 }
 
@@ -131,6 +132,13 @@ TEST(CreateMosaic, RefusedWhileRunningAndForADeclinedWall) {
   f.app.session.Creating = true;
   EXPECT_FALSE(CreateMosaic(f.app, f.source, f.prompter, progress).started);
   f.app.session.Creating = false;
+  // Nothing to match against: refused with the reason, not left incomplete.
+  std::vector<uint8_t> ticked = f.app.table.Active;
+  std::fill(f.app.table.Active.begin(), f.app.table.Active.end(), 0);
+  const CreateOutcome noColour = CreateMosaic(f.app, f.source, f.prompter, progress);
+  EXPECT_FALSE(noColour.started);
+  EXPECT_EQ(noColour.refusal, "The colour table has no active colour: tick at least one colour.");
+  f.app.table.Active = ticked;
   f.app.settings.Sideways = true;
   f.prompter.answers = {false};  // widths 1 and 2 in the set: "Do you want to continue?" No
   EXPECT_FALSE(CreateMosaic(f.app, f.source, f.prompter, progress).started);

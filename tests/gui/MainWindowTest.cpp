@@ -727,6 +727,15 @@ void MainWindowTest::failedCommandsTellTheUserWhy() {
            qPrintable(said.back()));
   QCOMPARE(window->windowTitle(), QString("Tessellora - chelsea.png"));
 
+  // No colour ticked: nothing to match the picture against.
+  const std::vector<uint8_t> active = window->app().table.Active;
+  std::fill(window->app().table.Active.begin(), window->app().table.Active.end(), 0);
+  window->findChild<QAction*>("CreateMosaic")->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(!window->IsCreating(), kGenerousWait);
+  QVERIFY(!window->lastOutcome().started);
+  QVERIFY2(said.back().contains("no active colour"), qPrintable(said.back()));
+  window->app().table.Active = active;
+
   // The projects folder is a file: the project cannot be written there.
   const QString projects = QString::fromStdString(window->app().session.folders.ProjectFolder);
   QVERIFY(QDir(projects).removeRecursively());

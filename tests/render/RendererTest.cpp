@@ -508,12 +508,19 @@ TEST(RenderStuds, FailedWritesAreLoggedAndRenderingGoesOn) {
     BuilderScale builder;
     Logbook log;
     RenderStuds(picture, layout, options, builder, log);
-    std::vector<std::string> codes;
-    for (const std::string& line : log.Lines()) codes.push_back(line.substr(line.size() - 4));
+    // Each line: the code, then the file and the reason.
+    std::vector<std::string> logged;
+    for (const std::string& line : log.Lines()) logged.push_back(line.substr(line.find("Error ")));
     if (temp.empty()) {
-      EXPECT_TRUE(codes.empty());  // no folder: nothing written, nothing logged
+      EXPECT_TRUE(logged.empty());  // no folder: nothing written, nothing logged
     } else {
-      EXPECT_EQ(codes, (std::vector<std::string>{"E021", "E022", "E023", "E023"}));
+      std::vector<std::string> expected;
+      for (const auto& [code, name] :
+           {std::pair{"E021", "cstuds~"}, {"E022", "studs~"}, {"E023", "bstuds~"}, {"E023", "sstuds~"}}) {
+        expected.push_back(std::string("Error ") + code + ": Cannot write " + temp + "/" + name +
+                           ".bmp: No such file or directory");
+      }
+      EXPECT_EQ(logged, expected);
     }
     EXPECT_NE(picture, flat);
     EXPECT_FALSE(DirectoryExists(folder.File("missing")));
