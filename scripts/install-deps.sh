@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Tessellora needs to build, test and benchmark.
+# Installs every Debian package Tessellora needs to build, test and benchmark
+# (clang with its sanitizer and libFuzzer run-times, llvm for symbolised stacks).
 # Idempotent; run as root (or with sudo available) on a fresh Debian 12 machine.
 set -euo pipefail
 
@@ -16,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-crosextra-carlito fonts-liberation2
   poppler-utils unzip imagemagick xvfb xauth
+  clang libclang-rt-14-dev llvm
 )
 
 SUDO=""

@@ -126,9 +126,18 @@ void SortedCandidates(const int32_t* distances, int n, std::vector<int32_t>& d, 
   SortCandidates(d, id, n);
 }
 
+// Built for the plain and the AVX2 instruction sets, chosen when the program
+// loads; a ThreadSanitizer build has one plain version (the choosing runs
+// before its run-time is ready).
+#ifndef TESSELLORA_NO_TARGET_CLONES
+#define TESSELLORA_DISTANCE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TESSELLORA_DISTANCE_CLONES
+#endif
+
 // Distances of the pixel to n (a multiple of 16) colours in 16-bit lanes and
-// their minimum; built for the plain and the AVX2 instruction sets.
-__attribute__((target_clones("avx2", "default"))) int16_t ActiveDistances(
+// their minimum.
+TESSELLORA_DISTANCE_CLONES int16_t ActiveDistances(
     const int16_t* __restrict red, const int16_t* __restrict green, const int16_t* __restrict blue,
     const int16_t* __restrict hue, int n, int16_t pr, int16_t pg, int16_t pb, int16_t ph, bool useHue,
     int16_t* __restrict out) {
