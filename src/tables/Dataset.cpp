@@ -325,17 +325,6 @@ bool ValidateDataset(DatasetFiles& files, const DatasetServices& services) {
 
 namespace {
 
-// Names of the project settings in file order. The first seventeen are the
-// base group; "sideways" to "usenabbi" the extended group.
-constexpr const char* kBaseSettings[] = {
-    "sourcefile", "horsize",     "versize",   "autocrop",    "applyfilter", "filteramount",
-    "filtertype", "filtercolor", "3Ddepth",   "depth",       "multiplier",  "sharpedges",
-    "colortype",  "dithermix",   "redweight", "greenweight", "blueweight"};
-constexpr const char* kExtendedSettings[] = {
-    "sideways",   "board",     "base",      "rotate",    "autosize", "uselimit",  "limitperc",
-    "collimit",   "iterqual",  "climit",    "citer",     "usehue",   "contrast",  "saturation",
-    "usemini1x1", "uselshape", "optimmini", "useartkal", "usehama",  "useperler", "usenabbi"};
-
 // The most pieces per colour the colour limit can ask for: every stud of the
 // largest mosaic.
 constexpr int32_t kMaxPiecesPerColour = kMaxMosaicSide * kMaxMosaicSide;
