@@ -30,7 +30,11 @@ IniFile IniFile::Parse(const std::string& text) {
     if (eq == std::string::npos) continue;
     const std::string key = Trim(std::string_view(raw).substr(0, eq));
     if (key.empty()) continue;
-    current->Add(key, raw.substr(eq + 1));  // first occurrence wins
+    // Carriage returns at the end belong to the line break ("\r\r\n" too);
+    // a written value never ends with one.
+    std::string value = raw.substr(eq + 1);
+    while (!value.empty() && value.back() == '\r') value.pop_back();
+    current->Add(key, std::move(value));  // first occurrence wins
   }
   return ini;
 }

@@ -551,6 +551,13 @@ void ReadBluePrint(pugi::xml_node data, ReadState& state) {
   }
 }
 
+bool AnyBrickAvailable(const ColourTable& t) {
+  for (int b = 0; b < t.BrickCount; ++b)
+    for (int c = 0; c < t.ColourCount; ++c)
+      if (t.BrickAvailable(b, c)) return true;
+  return false;
+}
+
 // Steps 4 to 12 of a read: the file's content into the state. Throws
 // ReadFailure on any malformed content.
 void ReadContent(pugi::xml_node root, ReadState& state) {
@@ -560,6 +567,10 @@ void ReadContent(pugi::xml_node root, ReadState& state) {
   state.table.Allocate(static_cast<int>(colours.size()), static_cast<int>(stones.size()));
   ReadColours(colours, state.table);
   ReadShapes(stones, state);
+  // Entries that name no colour of the set are dropped: a table left with no
+  // brick in any colour can make no mosaic, and would be written without
+  // bricks, which no reader takes.
+  if (!AnyBrickAvailable(state.table)) throw ReadFailure("no brick is available in a colour of the set");
   state.settings.MaxColours = 70;
   const pugi::xml_node settings = root.child("settings");
   if (settings) ReadProjectSettings(settings, state);

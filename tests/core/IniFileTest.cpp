@@ -37,6 +37,15 @@ TEST(IniFile, ValuesReadBackExactlyAsWritten) {
   EXPECT_EQ(read->Keys("Settings").front(), "Padded");
 }
 
+// Found by fuzzing: a line ending in several carriage returns kept all but
+// one in its value, so the file written from it read back differently.
+TEST(IniFile, CarriageReturnsBeforeTheLineBreakAreNoPartOfTheValue) {
+  const IniFile ini = IniFile::Parse("[Directories]\r\nSourceFolder=/root/Documents\r\r\r\nA=x\ry\r\n");
+  EXPECT_EQ(ini.ReadString("Directories", "SourceFolder", ""), "/root/Documents");
+  EXPECT_EQ(ini.ReadString("Directories", "A", ""), "x\ry");
+  EXPECT_EQ(IniFile::Parse(ini.ToText()).ToText(), ini.ToText());
+}
+
 TEST(IniFile, UnreadableValuesGiveTheFallback) {
   const IniFile ini = IniFile::Parse(
       "; comment\n[Settings]\r\nUnity=abc\r\nMetric=yes\r\nUnity=200\r\nnot a key line\n[Empty]\n");

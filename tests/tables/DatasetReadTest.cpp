@@ -18,6 +18,17 @@ const std::string kTwoColours =
     "<set number=\"2\">" + Colour(1, "White", 255, 255, 255) + Colour(11, "Black", 33, 33, 33) + "</set>";
 const std::string kOneBrick = "<bricks>" + Stone("3004", Entry(1, 1, 2, 4)) + "</bricks>";
 
+// Found by fuzzing: bricks that name no colour of the set left a table
+// without any brick, accepted, then written without bricks and refused.
+TEST(ReadDataset, BricksInNoColourOfTheSetAreRefused) {
+  DatasetFixture f;
+  const std::string bricks = "<bricks>" + Stone("3004", Entry(5, 1, 2, 4)) + "</bricks>";
+  const DatasetReadOutcome outcome = f.ReadTable(Dataset(kTwoColours, bricks));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.error, "no brick is available in a colour of the set");
+  EXPECT_EQ(f.table.ColourCount, 0);
+}
+
 TEST(ReadDataset, RepeatedColourNumbersLinkEveryColourAndCostLandsOnTheLast) {
   DatasetFixture f;
   const std::string set = "<set>" + Colour(5, "Red", 200, 0, 0) + Colour(7, "Blue", 0, 0, 200) +
