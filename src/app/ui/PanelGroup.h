@@ -11,11 +11,17 @@
 
 #include <QGroupBox>
 #include <QStringList>
+#include <string>
 
 class QComboBox;
 class QToolButton;
 
 namespace tessellora {
+
+// A text of the core (UTF-8) for a control.
+inline QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 struct ApplicationState;
 class LanguageTexts;

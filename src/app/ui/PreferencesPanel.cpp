@@ -15,14 +15,6 @@
 
 namespace tessellora {
 
-namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-}  // namespace
-
 PreferencesPanel::PreferencesPanel(QWidget* parent)
     : PanelGroup("PrefsGroup", intf::Preferences, info::PrefsSaveGroup, parent) {
   languageLabel_ = new QLabel;

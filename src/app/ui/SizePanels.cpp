@@ -19,14 +19,6 @@
 
 namespace tessellora {
 
-namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-}  // namespace
-
 // --- Source picture ------------------------------------------------------------
 
 SourcePanel::SourcePanel(QWidget* parent)

@@ -30,10 +30,6 @@ constexpr int kMaxCartoonColours = 250;
 // pieces the mosaic uses.
 constexpr int kNameRole = Qt::UserRole + 1;
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 QIcon Swatch(uint32_t argb) {
   QPixmap pixmap(14, 14);
   pixmap.fill(QColor::fromRgb(argb | 0xFF000000u));

@@ -25,10 +25,6 @@ constexpr int kMaxMinimumAmount = kMaxMosaicSide * kMaxMosaicSide;
 constexpr double kPercentStep = 0.5;
 constexpr int kPercentDecimals = 2;
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 // A field that already shows the value is left alone, so that showing the
 // state while the user types does not rewrite the text under the cursor.
 void ShowValue(QSpinBox* spin, int value) {

@@ -21,10 +21,6 @@ namespace tessellora {
 
 namespace {
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 void PaintSwatch(QToolButton* button, uint32_t rgb) {
   const QColor colour = QColor::fromRgb(rgb | 0xFF000000u);
   button->setStyleSheet(

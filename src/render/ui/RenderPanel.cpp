@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kDisplays = 3;  // StudDisplay: brick, tube, pearl
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 }  // namespace
 
 RenderPanel::RenderPanel(QWidget* parent)
