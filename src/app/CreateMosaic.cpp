@@ -109,7 +109,7 @@ bool FitAndRender(ApplicationState& app, const SourcePicture& source, const Imag
   if (!restoring && hooks.AnimationHandOver) hooks.AnimationHandOver(AnimationHandOver(s.Result));
   if (!app.settings.Sideways) {
     BuilderScale builder;
-    RenderStuds(s.Result, s.Layout, options, builder, app.log);
+    RenderStuds(s.Result, s.Layout, options, builder);
   }
   return !progress.Cancelled();
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -94,6 +95,28 @@ Status CreateFolders(const SessionFolders& f) {
     if (auto status = EnsureDirectory(*folder); !status) return status;
   }
   return EnsureDirectory(FolderOf(f.SettingsFile));
+}
+
+int CleanScratch(const SessionFolders& f) {
+  namespace fs = std::filesystem;
+  static constexpr const char* kScratchPictures[] = {"cstuds~.bmp", "studs~.bmp", "bstuds~.bmp", "sstuds~.bmp"};
+  constexpr auto kAbandonedAfter = std::chrono::hours(1);
+  int removed = 0;
+  std::error_code ec;
+  for (const char* name : kScratchPictures) removed += fs::remove(JoinPath(f.TempFolder, name), ec) ? 1 : 0;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(f.TempFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    // ".<name>.tmp-XXXXXX", as AtomicFile names its temporaries.
+    const std::string name = it->path().filename().string();
+    const size_t mark = name.rfind(".tmp-");
+    if (name.front() != '.' || mark == std::string::npos || name.size() != mark + 11) continue;
+    std::error_code statError;
+    if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+    const auto written = it->last_write_time(statError);
+    if (statError || now - written < kAbandonedAfter) continue;
+    removed += fs::remove(it->path(), statError) ? 1 : 0;
+  }
+  return removed;
 }
 
 }  // namespace tessellora

@@ -23,4 +23,11 @@ SessionFolders ResolveFolders(const EnvironmentReader& env = ProcessEnvironment)
 // pictures and documents folders).
 Status CreateFolders(const SessionFolders& folders);
 
+// Our own scratch in the temporary folder that no session needs from an
+// earlier one: the Builder's stud pictures, and what an atomic write left
+// behind when its process died (after an hour, so that a write still under
+// way in another process is left alone). The emergency table stays. Returns
+// the files removed.
+int CleanScratch(const SessionFolders& folders);
+
 }  // namespace tessellora

@@ -69,7 +69,9 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
   // A folder that cannot be made shows up in the steps that need it.
   (void)CreateFolders(session.folders);
 
-  // 3. The temporary folder and the emergency table in it.
+  // 3. The temporary folder and the emergency table in it, without the
+  // scratch of earlier sessions.
+  CleanScratch(session.folders);
   if (!WriteEmergencySet(session.folders.TempFolder)) MarkStartCode(code, 1, 'D');
 
   // 4. Visual styles.

@@ -339,9 +339,9 @@ namespace {
 // passed on as it is. Rows go out one at a time, so large pictures are never
 // held twice in memory.
 template <typename Put>
-Status WriteBmp(const Image& image, Put&& put) {
-  const uint64_t stride = (static_cast<uint64_t>(image.width()) * 3 + 3) / 4 * 4;
-  const uint64_t dataSize = stride * static_cast<uint64_t>(image.height());
+Status WriteBmp(int width, int height, const BmpRowSource& rowAt, Put&& put) {
+  const uint64_t stride = (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4;
+  const uint64_t dataSize = stride * static_cast<uint64_t>(height);
   const uint64_t fileSize = imaging::kFileHeaderSize + imaging::kInfoHeaderSize + dataSize;
 
   std::string header;
@@ -359,8 +359,8 @@ Status WriteBmp(const Image& image, Put&& put) {
   put32(0);
   put32(static_cast<uint32_t>(imaging::kFileHeaderSize + imaging::kInfoHeaderSize));
   put32(static_cast<uint32_t>(imaging::kInfoHeaderSize));
-  put32(static_cast<uint32_t>(image.width()));
-  put32(static_cast<uint32_t>(image.height()));  // positive: bottom-up rows
+  put32(static_cast<uint32_t>(width));
+  put32(static_cast<uint32_t>(height));  // positive: bottom-up rows
   put16(1);                                      // planes
   put16(24);                                     // bits per pixel
   put32(0);                                      // no compression
@@ -371,9 +371,10 @@ Status WriteBmp(const Image& image, Put&& put) {
   put32(0);  // important colours
   if (Status written = put(header.data(), header.size()); !written) return written;
   std::string row(static_cast<size_t>(stride), '\0');
-  for (int y = image.height() - 1; y >= 0; --y) {
-    const uint32_t* in = image.row(y);
-    for (int x = 0; x < image.width(); ++x) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width));
+  for (int y = height - 1; y >= 0; --y) {
+    const uint32_t* in = rowAt(y, pixels.data());
+    for (int x = 0; x < width; ++x) {
       row[3 * static_cast<size_t>(x)] = static_cast<char>(BlueOf(in[x]));
       row[3 * static_cast<size_t>(x) + 1] = static_cast<char>(GreenOf(in[x]));
       row[3 * static_cast<size_t>(x) + 2] = static_cast<char>(RedOf(in[x]));
@@ -383,12 +384,17 @@ Status WriteBmp(const Image& image, Put&& put) {
   return {};
 }
 
-// Whether the picture can be a BMP file: not empty, and under 4 GB.
-Status CheckBmpWritable(const Image& image) {
-  if (image.empty()) return Error{"The picture is empty."};
-  const uint64_t stride = (static_cast<uint64_t>(image.width()) * 3 + 3) / 4 * 4;
+template <typename Put>
+Status WriteBmp(const Image& image, Put&& put) {
+  return WriteBmp(image.width(), image.height(), [&image](int y, uint32_t*) { return image.row(y); }, put);
+}
+
+// Whether a picture of the size can be a BMP file: not empty, and under 4 GB.
+Status CheckBmpWritable(int width, int height) {
+  if (width <= 0 || height <= 0) return Error{"The picture is empty."};
+  const uint64_t stride = (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4;
   const uint64_t fileSize =
-      imaging::kFileHeaderSize + imaging::kInfoHeaderSize + stride * static_cast<uint64_t>(image.height());
+      imaging::kFileHeaderSize + imaging::kInfoHeaderSize + stride * static_cast<uint64_t>(height);
   if (fileSize > UINT32_MAX) return Error{"The picture is too large for a BMP file."};
   return {};
 }
@@ -396,7 +402,7 @@ Status CheckBmpWritable(const Image& image) {
 }  // namespace
 
 Result<std::string> EncodeBmp(const Image& image) {
-  if (Status writable = CheckBmpWritable(image); !writable) return Error{writable.error()};
+  if (Status writable = CheckBmpWritable(image.width(), image.height()); !writable) return Error{writable.error()};
   std::string bytes;
   Status status = WriteBmp(image, [&](const char* data, size_t size) {
     bytes.append(data, size);
@@ -407,11 +413,17 @@ Result<std::string> EncodeBmp(const Image& image) {
 }
 
 Status SaveBmp(const Image& image, const std::string& path, const std::function<bool()>& stop) {
-  if (Status writable = CheckBmpWritable(image); !writable) {
+  return SaveBmpRows(image.width(), image.height(), [&image](int y, uint32_t*) { return image.row(y); }, path,
+                     stop);
+}
+
+Status SaveBmpRows(int width, int height, const BmpRowSource& rowAt, const std::string& path,
+                   const std::function<bool()>& stop) {
+  if (Status writable = CheckBmpWritable(width, height); !writable) {
     return Error{"Cannot save " + path + ": " + writable.error()};
   }
   return WriteFileAtomically(path, [&](AtomicFile& file) {
-    return WriteBmp(image, [&](const char* data, size_t size) {
+    return WriteBmp(width, height, rowAt, [&](const char* data, size_t size) {
       if (stop && stop()) return Status{Error{"Writing " + path + " was stopped."}};
       return file.Write(data, size);
     });

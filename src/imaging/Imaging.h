@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Image.h"
@@ -35,6 +36,13 @@ Status SaveJpeg(const Image& image, const std::string& path, int quality = 90);
 // A BMP write stops (writing nothing) when `stop` answers true between
 // rows: the picture is large and its writer may be cancelled.
 Status SaveBmp(const Image& image, const std::string& path, const std::function<bool()>& stop = {});
+// Row y of a picture written row by row: a pointer to its pixels, either the
+// caller's own or `scratch` (room for one row) filled by the source.
+using BmpRowSource = std::function<const uint32_t*(int y, uint32_t* scratch)>;
+// A BMP of width x height whose rows are made as they are written (bottom
+// row first), so that no picture of the whole size need exist.
+Status SaveBmpRows(int width, int height, const BmpRowSource& rowAt, const std::string& path,
+                   const std::function<bool()>& stop = {});
 
 // The same encoders into memory: the bytes of a complete file.
 Result<std::string> EncodePng(const Image& image, bool withAlpha = false);
@@ -53,6 +61,27 @@ enum class ResampleFilter {
 // widens with the scale so that every source pixel contributes. Alpha is
 // resampled with the same kernel. Sizes below 1 give an empty picture.
 Image Resample(const Image& source, int width, int height, ResampleFilter filter);
+
+// Resample (with a weighing filter, not Nearest) of a picture that is made
+// row by row, one band of target rows at a time: only the source rows a
+// band reads are made, and no picture of either whole size is held. The
+// pixels are those Resample gives.
+class ResampleBands {
+ public:
+  ResampleBands(int sourceWidth, int sourceHeight, int width, int height, ResampleFilter filter);
+  // The first target row of the band that holds target row y.
+  int BandTop(int y) const;
+  // The band from target row `top` (a BandTop), asking `sourceRow` to fill
+  // each source row it reads, in increasing order.
+  Image Band(int top, const std::function<void(int y, uint32_t* row)>& sourceRow) const;
+
+ private:
+  static constexpr int kBandRows = 64;
+  struct Plan;
+  std::shared_ptr<const Plan> plan_;
+  int width_ = 0;
+  int height_ = 0;
+};
 
 // Resize method 3 ("Smart (preserve edges)"): nearest neighbour when
 // enlarging; otherwise the average of the opaque pixels of the 3 x 3 window

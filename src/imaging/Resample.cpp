@@ -159,59 +159,67 @@ void AddWeighted(float* __restrict sum, const float* __restrict row, float weigh
   }
 }
 
-// The horizontal pass over source rows begin..end-1: each row, premultiplied,
-// becomes a row of the middle picture, whose pixels are four floats (A, R,
-// G, B premultiplied) and as many as `across` has targets.
+// The horizontal pass over one source row: premultiplied, it becomes a row
+// of the middle picture, whose pixels are four floats (A, R, G, B
+// premultiplied) and as many as `across` has targets. `premultiplied` has
+// room for the source row's floats.
+void FilterRowAcross(const uint32_t* in, size_t sourceWidth, const Contributions& across, float* premultiplied,
+                     float* out) {
+  const int width = static_cast<int>(across.first.size());
+  for (size_t x = 0; x < sourceWidth; ++x) {
+    const uint32_t p = in[x];
+    const float a = static_cast<float>(AlphaOf(p));
+    const float f = a * (1.0f / 255.0f);
+    float* q = premultiplied + 4 * x;
+    q[0] = a;
+    q[1] = static_cast<float>(RedOf(p)) * f;
+    q[2] = static_cast<float>(GreenOf(p)) * f;
+    q[3] = static_cast<float>(BlueOf(p)) * f;
+  }
+  for (int x = 0; x < width; ++x) {
+    const float* w = across.weights.data() + static_cast<size_t>(x) * static_cast<size_t>(across.taps);
+    const float* q = premultiplied + 4 * static_cast<size_t>(across.first[static_cast<size_t>(x)]);
+    float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    for (int k = 0, n = across.count[static_cast<size_t>(x)]; k < n; ++k, q += 4) {
+      s0 += w[k] * q[0];
+      s1 += w[k] * q[1];
+      s2 += w[k] * q[2];
+      s3 += w[k] * q[3];
+    }
+    out[4 * x + 0] = s0;
+    out[4 * x + 1] = s1;
+    out[4 * x + 2] = s2;
+    out[4 * x + 3] = s3;
+  }
+}
+
+// The horizontal pass over source rows begin..end-1 into the middle picture.
 void FilterAcross(const Image& source, const Contributions& across, float* middle, int begin, int end) {
   const size_t sourceWidth = static_cast<size_t>(source.width());
-  const int width = static_cast<int>(across.first.size());
-  const size_t rowFloats = static_cast<size_t>(width) * 4;
+  const size_t rowFloats = across.first.size() * 4;
   std::vector<float> premultiplied(sourceWidth * 4);
   for (int y = begin; y < end; ++y) {
-    const uint32_t* in = source.row(y);
-    for (size_t x = 0; x < sourceWidth; ++x) {
-      const uint32_t p = in[x];
-      const float a = static_cast<float>(AlphaOf(p));
-      const float f = a * (1.0f / 255.0f);
-      float* q = premultiplied.data() + 4 * x;
-      q[0] = a;
-      q[1] = static_cast<float>(RedOf(p)) * f;
-      q[2] = static_cast<float>(GreenOf(p)) * f;
-      q[3] = static_cast<float>(BlueOf(p)) * f;
-    }
-    float* out = middle + static_cast<size_t>(y) * rowFloats;
-    for (int x = 0; x < width; ++x) {
-      const float* w = across.weights.data() + static_cast<size_t>(x) * static_cast<size_t>(across.taps);
-      const float* q = premultiplied.data() + 4 * static_cast<size_t>(across.first[static_cast<size_t>(x)]);
-      float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-      for (int k = 0, n = across.count[static_cast<size_t>(x)]; k < n; ++k, q += 4) {
-        s0 += w[k] * q[0];
-        s1 += w[k] * q[1];
-        s2 += w[k] * q[2];
-        s3 += w[k] * q[3];
-      }
-      out[4 * x + 0] = s0;
-      out[4 * x + 1] = s1;
-      out[4 * x + 2] = s2;
-      out[4 * x + 3] = s3;
-    }
+    FilterRowAcross(source.row(y), sourceWidth, across, premultiplied.data(),
+                    middle + static_cast<size_t>(y) * rowFloats);
   }
 }
 
 // The vertical pass into target rows begin..end-1, and back from
-// premultiplied to plain colours.
-void FilterDown(const float* middle, const Contributions& down, Image& target, int begin, int end) {
+// premultiplied to plain colours. The middle picture starts at source row
+// `middleTop` and the target at target row `targetTop`.
+void FilterDown(const float* middle, const Contributions& down, Image& target, int begin, int end,
+                int middleTop = 0, int targetTop = 0) {
   const int width = target.width();
   const size_t rowFloats = static_cast<size_t>(width) * 4;
   std::vector<float> sum(rowFloats);
   for (int y = begin; y < end; ++y) {
     std::fill(sum.begin(), sum.end(), 0.0f);
     const float* w = down.weights.data() + static_cast<size_t>(y) * static_cast<size_t>(down.taps);
-    const int first = down.first[static_cast<size_t>(y)];
+    const int first = down.first[static_cast<size_t>(y)] - middleTop;
     for (int k = 0, n = down.count[static_cast<size_t>(y)]; k < n; ++k) {
       AddWeighted(sum.data(), middle + static_cast<size_t>(first + k) * rowFloats, w[k], rowFloats);
     }
-    uint32_t* out = target.row(y);
+    uint32_t* out = target.row(y - targetTop);
     for (int x = 0; x < width; ++x) {
       const float* s = sum.data() + 4 * static_cast<size_t>(x);
       const int alpha = RoundToByte(s[0]);
@@ -262,6 +270,53 @@ Image Resample(const Image& source, int width, int height, ResampleFilter filter
   SplitRows(height, static_cast<int64_t>(width) * down.taps,
             [&](int begin, int end) { FilterDown(middle.get(), down, target, begin, end); });
   return target;
+}
+
+struct ResampleBands::Plan {
+  int sourceWidth = 0;
+  Contributions across;
+  Contributions down;
+};
+
+ResampleBands::ResampleBands(int sourceWidth, int sourceHeight, int width, int height, ResampleFilter filter)
+    : width_(width), height_(height) {
+  if (width < 1 || height < 1 || sourceWidth < 1 || sourceHeight < 1) return;
+  const Kernel kernel = KernelOf(filter);
+  auto plan = std::make_shared<Plan>();
+  plan->sourceWidth = sourceWidth;
+  plan->across = Contribute(sourceWidth, width, kernel);
+  plan->down = Contribute(sourceHeight, height, kernel);
+  plan_ = std::move(plan);
+}
+
+int ResampleBands::BandTop(int y) const {
+  return std::clamp(y, 0, std::max(height_ - 1, 0)) / kBandRows * kBandRows;
+}
+
+Image ResampleBands::Band(int top, const std::function<void(int y, uint32_t* row)>& sourceRow) const {
+  if (!plan_ || top < 0 || top >= height_) return Image();
+  const int end = std::min(top + kBandRows, height_);
+  const Contributions& down = plan_->down;
+  // The source rows the band's targets read, and only those.
+  int first = down.first[static_cast<size_t>(top)];
+  int last = first;
+  for (int y = top; y < end; ++y) {
+    first = std::min(first, down.first[static_cast<size_t>(y)]);
+    last = std::max(last, down.first[static_cast<size_t>(y)] + down.count[static_cast<size_t>(y)] - 1);
+  }
+  const size_t sourceWidth = static_cast<size_t>(plan_->sourceWidth);
+  const size_t rowFloats = static_cast<size_t>(width_) * 4;
+  std::vector<uint32_t> in(sourceWidth);
+  std::vector<float> premultiplied(sourceWidth * 4);
+  std::vector<float> middle(static_cast<size_t>(last - first + 1) * rowFloats);
+  for (int y = first; y <= last; ++y) {
+    sourceRow(y, in.data());
+    FilterRowAcross(in.data(), sourceWidth, plan_->across, premultiplied.data(),
+                    middle.data() + static_cast<size_t>(y - first) * rowFloats);
+  }
+  Image band(width_, end - top);
+  FilterDown(middle.data(), down, band, top, end, first, top);
+  return band;
 }
 
 Image EdgePreservingResize(const Image& source, int width, int height) {

@@ -137,20 +137,14 @@ void CopyPicture(Image& target, const Image& source, int x, int y) {
   }
 }
 
-void MultiplyInto(Image& picture, const Image& overlay) {
-  const int width = std::min(picture.width(), overlay.width());
-  const int height = std::min(picture.height(), overlay.height());
-  for (int y = 0; y < height; ++y) {
-    uint32_t* out = picture.row(y);
-    const uint32_t* over = overlay.row(y);
-    for (int x = 0; x < width; ++x) {
-      const uint32_t p = out[x];
-      const uint32_t o = over[x];
-      const uint32_t r = ((p >> 16) & 0xFFu) * ((o >> 16) & 0xFFu) / 255u;
-      const uint32_t g = ((p >> 8) & 0xFFu) * ((o >> 8) & 0xFFu) / 255u;
-      const uint32_t b = (p & 0xFFu) * (o & 0xFFu) / 255u;
-      out[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
-    }
+void MultiplyRow(uint32_t* out, const uint32_t* over, int width) {
+  for (int x = 0; x < width; ++x) {
+    const uint32_t p = out[x];
+    const uint32_t o = over[x];
+    const uint32_t r = ((p >> 16) & 0xFFu) * ((o >> 16) & 0xFFu) / 255u;
+    const uint32_t g = ((p >> 8) & 0xFFu) * ((o >> 8) & 0xFFu) / 255u;
+    const uint32_t b = (p & 0xFFu) * (o & 0xFFu) / 255u;
+    out[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
   }
 }
 

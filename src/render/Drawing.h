@@ -67,9 +67,9 @@ bool EllipseSpan(int left, int top, int right, int bottom, int y, int& x0, int& 
 // Copies the whole source with its top-left corner at (x, y), row by row.
 void CopyPicture(Image& target, const Image& source, int x, int y);
 
-// Every colour channel of `picture` becomes picture x overlay / 255 (integer
-// division). Both pictures have the same size.
-void MultiplyInto(Image& picture, const Image& overlay);
+// Every colour channel of the row's first `width` pixels becomes
+// out x over / 255 (integer division); alpha stays.
+void MultiplyRow(uint32_t* out, const uint32_t* over, int width);
 
 // The picture with a white margin around it, blurred with a Gaussian of
 // radius 2 (five taps, sigma 1) and cropped back to its own size, so that

@@ -102,16 +102,7 @@ bool Stopped(const RenderOptions& options) {
   return options.progress != nullptr && options.progress->Cancelled();
 }
 
-// Writes one of the Builder's stud images; nothing when no folder is set. A
-// failure logs its code followed by the file and the reason.
-void SaveStudImage(const Image& overlay, const RenderOptions& options, const char* name, const char* error,
-                   Logbook& log) {
-  if (options.TempFolder.empty() || Stopped(options)) return;
-  const Status saved = SaveBmp(overlay, options.TempFolder + "/" + name, [&options] { return Stopped(options); });
-  if (!saved && !Stopped(options)) log.LogMessage(std::string(error) + ": " + saved.error());
-}
-
-// The stud of the display choice; DUPLO studs for an all-DUPLO set.
+// The stud picture of the display choice; DUPLO studs for an all-DUPLO set.
 StudPicture StudPictureFor(const RenderOptions& options) {
   if (options.IsDuplo) return StudPicture::Dup;
   if (options.Display == StudDisplay::Tube) return StudPicture::Bead;
@@ -119,72 +110,120 @@ StudPicture StudPictureFor(const RenderOptions& options) {
   return StudPicture::BrickStud;
 }
 
-// What the overlay shows where no brick lies, on grey 250: a peg at every
-// (i S, j S) of a beads mosaic, i in 0..W and j in 0..H; otherwise a
-// checkerboard of q-pixel squares (i, j), i in 0..2W and j in 0..2H, those
-// with i + j odd in grey 230.
-Image OverlayGround(int width, int height, const LayoutGrid& layout, const RenderOptions& options) {
-  const int s = options.StudPixels;
-  const int w = layout.Width();
-  const int h = layout.Height();
-  Image overlay(width, height, Grey(250));
-  if (options.IsBeads) {
-    const Image peg = Resample(StudPictureOf(StudPicture::Peg2), s, s, ResampleFilter::Nearest);
-    for (int j = 0; j <= h; ++j) {
-      for (int i = 0; i <= w; ++i) render::CopyPicture(overlay, peg, i * s, j * s);
+// The stud overlay of a result picture, made one row at a time so that no
+// second picture of the result's size is needed. On grey 250 the ground
+// shows a peg at every (i S, j S) of a beads mosaic, i in 0..W and j in 0..H,
+// and otherwise a checkerboard of q-pixel squares (i, j), i in 0..2W and j in
+// 0..2H, those with i + j odd in grey 230. Over the ground the S x S stud
+// picture lies at (x S, y S) on every cell a brick covers.
+class StudOverlay {
+ public:
+  StudOverlay(const LayoutGrid& layout, const RenderOptions& options)
+      : s_(options.StudPixels),
+        width_(s_ * layout.Width()),
+        height_(RowPixels(s_, options.CellAspect) * layout.Height()),
+        columns_(layout.Width()),
+        pegs_(options.IsBeads) {
+    if (s_ <= 0) return;
+    stud_ = Resample(StudPictureOf(StudPictureFor(options)), s_, s_, ResampleFilter::Nearest);
+    if (pegs_) {
+      peg_ = Resample(StudPictureOf(StudPicture::Peg2), s_, s_, ResampleFilter::Nearest);
+      groundRows_ = layout.Height() + 1;
+    } else {
+      MakeCheckerboard(layout);
     }
-    return overlay;
+    MarkCovered(layout);
   }
-  if (overlay.empty()) return overlay;
-  // Every row is one of two patterns.
-  const int q = Round(s / 2.0 + 1.0);
-  std::vector<uint32_t> evenRows(static_cast<size_t>(width), Grey(250));
-  std::vector<uint32_t> oddRows(evenRows);
-  for (int x = 0; x < width; ++x) {
-    const int i = x / q;
-    if (i > 2 * w) break;
-    (i % 2 == 1 ? evenRows : oddRows)[static_cast<size_t>(x)] = Grey(230);
-  }
-  for (int y = 0; y < height; ++y) {
-    const int j = y / q;
-    if (j > 2 * h) break;
-    const auto& pattern = j % 2 == 0 ? evenRows : oddRows;
-    std::copy(pattern.begin(), pattern.end(), overlay.row(y));
-  }
-  return overlay;
-}
 
-// The stud picture (S x S) on every cell a brick covers, at (x S, y S).
-void PlaceStuds(Image& overlay, const LayoutGrid& layout, const Image& stud, const RenderOptions& options) {
-  const int s = stud.width();
-  for (int y = 0; y < layout.Height(); ++y) {
-    if (Stopped(options)) return;
-    for (int x = 0; x < layout.Width(); ++x) {
-      const LayoutCell& cell = layout(x, y);
-      if (!IsAnchor(cell)) continue;
-      for (int cy = y; cy < y + cell.down; ++cy) {
-        for (int cx = x; cx < x + cell.across; ++cx) render::CopyPicture(overlay, stud, cx * s, cy * s);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Row y of the ground alone, or of the ground with the studs.
+  void Row(int y, bool withStuds, uint32_t* out) const {
+    std::fill(out, out + width_, Grey(250));
+    const int cellRow = y / s_;
+    if (pegs_) {
+      if (cellRow < groundRows_) PutAcross(peg_, y - cellRow * s_, out, [](int) { return true; });
+    } else {
+      const int j = y / q_;
+      if (j <= 2 * ground_.cellRows) {
+        const auto& pattern = j % 2 == 0 ? ground_.evenRows : ground_.oddRows;
+        std::copy(pattern.begin(), pattern.end(), out);
+      }
+    }
+    if (!withStuds || cellRow >= coveredRows_) return;
+    const uint8_t* covered = covered_.data() + static_cast<size_t>(cellRow) * static_cast<size_t>(columns_);
+    PutAcross(stud_, y - cellRow * s_, out, [covered](int x) { return covered[x] != 0; });
+  }
+
+ private:
+  // Row `line` of the picture at (x S) for every cell column x that `take`s it,
+  // cut at the right edge.
+  template <typename Take>
+  void PutAcross(const Image& picture, int line, uint32_t* out, Take take) const {
+    const uint32_t* in = picture.row(line);
+    for (int x = 0; x * s_ < width_; ++x) {
+      if (!take(x)) continue;
+      const int left = x * s_;
+      std::copy(in, in + std::min(s_, width_ - left), out + left);
+    }
+  }
+
+  void MakeCheckerboard(const LayoutGrid& layout) {
+    q_ = Round(s_ / 2.0 + 1.0);
+    ground_.cellRows = layout.Height();
+    ground_.evenRows.assign(static_cast<size_t>(width_), Grey(250));
+    ground_.oddRows = ground_.evenRows;
+    for (int x = 0; x < width_; ++x) {
+      const int i = x / q_;
+      if (i > 2 * layout.Width()) break;
+      (i % 2 == 1 ? ground_.evenRows : ground_.oddRows)[static_cast<size_t>(x)] = Grey(230);
+    }
+  }
+
+  // Every cell of every brick's rectangle, as far as the picture reaches.
+  void MarkCovered(const LayoutGrid& layout) {
+    coveredRows_ = (height_ + s_ - 1) / s_;
+    covered_.assign(static_cast<size_t>(coveredRows_) * static_cast<size_t>(columns_), 0);
+    for (int y = 0; y < layout.Height(); ++y) {
+      for (int x = 0; x < layout.Width(); ++x) {
+        const LayoutCell& cell = layout(x, y);
+        if (!IsAnchor(cell)) continue;
+        for (int cy = y; cy < std::min(y + cell.down, coveredRows_); ++cy) {
+          for (int cx = x; cx < std::min(x + cell.across, columns_); ++cx)
+            covered_[static_cast<size_t>(cy) * static_cast<size_t>(columns_) + static_cast<size_t>(cx)] = 1;
+        }
       }
     }
   }
-}
 
-// The Builder's cell size follows the stud size down, and is brought back
-// to 12 (with the overlay scaled to match) when the studs are larger.
-void FitToBuilder(Image& overlay, BuilderScale& builder, const LayoutGrid& layout,
-                  const RenderOptions& options) {
-  const int s = options.StudPixels;
-  const double aspect = options.CellAspect;
-  if (s < builder.StudPixels) {
-    builder.StudPixels = s;
-    builder.RowPixels = Round(s * aspect);
-  }
-  if (builder.StudPixels < s) {
-    builder.StudPixels = 12;
-    builder.RowPixels = Round(12 * aspect);
-    overlay =
-        Resample(overlay, 12 * layout.Width(), builder.RowPixels * layout.Height(), ResampleFilter::Linear);
-  }
+  int s_;
+  int width_;
+  int height_;
+  int columns_;
+  bool pegs_;
+  Image stud_;
+  Image peg_;
+  int groundRows_ = 0;  // rows of pegs: H + 1
+  int q_ = 1;
+  struct {
+    int cellRows = 0;
+    std::vector<uint32_t> evenRows;  // the two patterns every checkerboard row is one of
+    std::vector<uint32_t> oddRows;
+  } ground_;
+  int coveredRows_ = 0;
+  std::vector<uint8_t> covered_;
+};
+
+// Writes one of the Builder's stud pictures row by row; a failure logs its
+// code followed by the file and the reason.
+bool SaveStudPicture(int width, int height, const BmpRowSource& rows, const RenderOptions& options,
+                     const char* name, const char* error, Logbook& log) {
+  if (Stopped(options)) return false;
+  const Status saved =
+      SaveBmpRows(width, height, rows, options.TempFolder + "/" + name, [&options] { return Stopped(options); });
+  if (!saved && !Stopped(options)) log.LogMessage(std::string(error) + ": " + saved.error());
+  return saved.ok();
 }
 
 }  // namespace
@@ -220,8 +259,17 @@ Image RenderMosaic(const LayoutGrid& layout, const ColourTable& table, const Ren
   Image result;
   if (options.IsBeads && options.ShowOrigBead && options.BeadBackground != nullptr &&
       !options.BeadBackground->empty() && width > 0 && height > 0) {
-    result = Resample(render::BlurWithWhiteMargin(DropAlpha(*options.BeadBackground)), width, height,
-                      ResampleFilter::Linear);
+    // Enlarged band by band, straight into the result.
+    const Image background = render::BlurWithWhiteMargin(DropAlpha(*options.BeadBackground));
+    const ResampleBands bands(background.width(), background.height(), width, height, ResampleFilter::Linear);
+    result = Image(width, height);
+    for (int top = 0; top < height;) {
+      const Image band = bands.Band(top, [&background](int y, uint32_t* row) {
+        std::copy(background.row(y), background.row(y) + background.width(), row);
+      });
+      for (int y = 0; y < band.height(); ++y) std::copy(band.row(y), band.row(y) + width, result.row(top + y));
+      top += band.height();
+    }
   } else {
     result = Image(width, height, kWhite);
   }
@@ -281,29 +329,82 @@ void DrawBrick(Image& picture, int left, int topCell, int width, int height, int
   darkPen.LineTo(right - pen, top);
 }
 
-void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder,
-                 Logbook& log) {
+BuilderScale BuilderScaleFor(int studPixels, float cellAspect, BuilderScale builder) {
+  const double aspect = cellAspect;
+  if (studPixels < builder.StudPixels) {
+    builder.StudPixels = studPixels;
+    builder.RowPixels = Round(studPixels * aspect);
+  }
+  if (builder.StudPixels < studPixels) {
+    builder.StudPixels = 12;
+    builder.RowPixels = Round(12 * aspect);
+  }
+  return builder;
+}
+
+void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder) {
   const int s = options.StudPixels;
   if (s <= 0 || Stopped(options)) return;
-  // Every step below takes a while on a large mosaic: a cancel is looked
-  // at between them.
-  Image overlay = OverlayGround(result.width(), result.height(), layout, options);
-  SaveStudImage(overlay, options, "cstuds~.bmp", errors::kCornerStudImage, log);
+  builder = BuilderScaleFor(s, options.CellAspect, builder);
+  if (!options.Show3D || options.Sideways || options.Ministeck) return;
+  const StudOverlay overlay(layout, options);
+  const int width = std::min(result.width(), overlay.width());
+  const int height = std::min(result.height(), overlay.height());
+  std::vector<uint32_t> row(static_cast<size_t>(overlay.width()));
+  for (int y = 0; y < height; ++y) {
+    // A cancel is seen within a band of rows even on the largest mosaics.
+    if (y % 256 == 0 && Stopped(options)) return;
+    overlay.Row(y, true, row.data());
+    render::MultiplyRow(result.row(y), row.data(), width);
+  }
+}
 
-  if (Stopped(options)) return;
-  const Image stud = Resample(StudPictureOf(StudPictureFor(options)), s, s, ResampleFilter::Nearest);
-  PlaceStuds(overlay, layout, stud, options);
-  SaveStudImage(overlay, options, "studs~.bmp", errors::kStudImage, log);
+bool WriteBuilderStudPictures(const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder,
+                              Logbook& log) {
+  const int s = options.StudPixels;
+  if (s <= 0 || options.TempFolder.empty() || layout.Width() <= 0 || layout.Height() <= 0) return false;
+  const StudOverlay overlay(layout, options);
+  const auto ground = [&overlay](int y, uint32_t* row) {
+    overlay.Row(y, false, row);
+    return static_cast<const uint32_t*>(row);
+  };
+  const auto studs = [&overlay](int y, uint32_t* row) {
+    overlay.Row(y, true, row);
+    return static_cast<const uint32_t*>(row);
+  };
+  bool ok = SaveStudPicture(overlay.width(), overlay.height(), ground, options, "cstuds~.bmp",
+                            errors::kCornerStudImage, log);
+  ok = SaveStudPicture(overlay.width(), overlay.height(), studs, options, "studs~.bmp", errors::kStudImage, log) &&
+       ok;
 
-  if (Stopped(options)) return;
-  if (options.Show3D && !options.Sideways && !options.Ministeck) render::MultiplyInto(result, overlay);
-
-  if (Stopped(options)) return;
-  FitToBuilder(overlay, builder, layout, options);
-  SaveStudImage(overlay, options, "bstuds~.bmp", errors::kBuilderStudImages, log);
-  if (Stopped(options)) return;
-  overlay.fill(kWhite);
-  SaveStudImage(overlay, options, "sstuds~.bmp", errors::kBuilderStudImages, log);
+  // Studs larger than the Builder's cells: its pictures are resampled to 12 pixels a stud.
+  const bool rescaled = builder.StudPixels < s;
+  builder = BuilderScaleFor(s, options.CellAspect, builder);
+  int width = overlay.width();
+  int height = overlay.height();
+  if (rescaled) {
+    width = builder.StudPixels * layout.Width();
+    height = builder.RowPixels * layout.Height();
+    // Brought down to the Builder's cells band by band.
+    const ResampleBands bands(overlay.width(), overlay.height(), width, height, ResampleFilter::Linear);
+    Image band;
+    int bandTop = -1;
+    std::vector<uint32_t> source(static_cast<size_t>(overlay.width()));
+    const auto scaled = [&](int y, uint32_t*) {
+      if (bandTop < 0 || y < bandTop || y >= bandTop + band.height()) {
+        bandTop = bands.BandTop(y);
+        band = bands.Band(bandTop, [&](int sourceY, uint32_t* row) { overlay.Row(sourceY, true, row); });
+      }
+      return static_cast<const uint32_t*>(band.row(y - bandTop));
+    };
+    ok = SaveStudPicture(width, height, scaled, options, "bstuds~.bmp", errors::kBuilderStudImages, log) && ok;
+  } else {
+    ok = SaveStudPicture(width, height, studs, options, "bstuds~.bmp", errors::kBuilderStudImages, log) && ok;
+  }
+  // A blank of the Builder's size.
+  const std::vector<uint32_t> white(static_cast<size_t>(width), kWhite);
+  const auto blank = [&white](int, uint32_t*) { return white.data(); };
+  return SaveStudPicture(width, height, blank, options, "sstuds~.bmp", errors::kBuilderStudImages, log) && ok;
 }
 
 Image AnimationHandOver(const Image& result) {

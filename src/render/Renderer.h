@@ -30,7 +30,7 @@ struct RenderOptions {
   // The cropped source picture (no alpha) behind a beads mosaic when
   // ShowOrigBead is on; may be null.
   const Image* BeadBackground = nullptr;
-  // Folder for the stud images the Builder reads; "" writes none.
+  // Folder for the stud pictures the Builder reads (WriteBuilderStudPictures).
   std::string TempFolder;
   // Moved after every row of bricks; its cancel, asked after every row and
   // between the steps of the stud overlay, stops the drawing (the picture is
@@ -63,13 +63,25 @@ struct BuilderScale {
   int RowPixels = 12;
 };
 
-// Builds the stud overlay (checkerboard or pegs, one stud picture per covered
-// cell), writes the four stud images to the temporary folder (logging
-// errors::kCornerStudImage, kStudImage and kBuilderStudImages when one
-// cannot be written) and, when 3D is on for a LEGO-type wall-less mosaic,
-// multiplies the overlay into the result.
-void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder,
-                 Logbook& log);
+// The Builder's cell size after a mosaic of `studPixels`: it follows the
+// stud size down, and is brought back to 12 when the studs are larger.
+BuilderScale BuilderScaleFor(int studPixels, float cellAspect, BuilderScale builder);
+
+// The stud overlay (checkerboard or pegs where no brick lies, one stud
+// picture per covered cell) multiplied into the result when 3D is on for a
+// LEGO-type mosaic that is no wall; adjusts the Builder's scale. The overlay
+// is made row by row: no second picture of the result's size is held.
+void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder);
+
+// The four stud pictures the Builder reads, written to options.TempFolder
+// row by row: "cstuds~.bmp" (the ground alone), "studs~.bmp" (with the
+// studs), "bstuds~.bmp" (the same at the Builder's scale) and "sstuds~.bmp"
+// (a white blank of that size). Made when the Builder needs them, never by
+// the mosaic itself. A picture that cannot be written logs
+// errors::kCornerStudImage, kStudImage or kBuilderStudImages with the file
+// and the reason; false when any failed (or a cancel stopped them).
+bool WriteBuilderStudPictures(const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder,
+                              Logbook& log);
 
 // The copy of the result handed to the brick animation: 300 x 300 pixels,
 // nearest neighbour.

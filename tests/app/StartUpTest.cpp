@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/Folders.h"
 #include "app/ProjectCommands.h"
@@ -84,6 +88,32 @@ TEST(StartUp, FirstStartInstallsTheShippedTablesAndReadsThePlates) {
   EXPECT_EQ(f.app.languages, std::vector<std::string>{"English"});
   EXPECT_EQ(test::ReadFile(f.app.session.folders.LanguageFolder + "/English.lan"),
             LanguageTexts::BuiltinEnglish().ToLanFile());
+}
+
+// Start-up removes the scratch of earlier sessions: the Builder's stud
+// pictures and atomic writes abandoned an hour ago; a write under way, the
+// user's own files and the emergency table stay.
+TEST(StartUp, CleansEarlierScratchFromTheTemporaryFolder) {
+  StartUpFixture f;
+  const std::string temp = f.app.session.folders.TempFolder;
+  std::filesystem::create_directories(temp);
+  const auto write = [&](const std::string& name, std::chrono::hours age) {
+    ASSERT_TRUE(WriteFileAtomically(temp + "/" + name, "x").ok());
+    std::filesystem::last_write_time(temp + "/" + name, std::filesystem::file_time_type::clock::now() - age);
+  };
+  const std::chrono::hours fresh(0);
+  const std::chrono::hours old(2);
+  for (const char* name : {"cstuds~.bmp", "studs~.bmp", "bstuds~.bmp", "sstuds~.bmp"}) write(name, fresh);
+  write(".m.png.tmp-a1B2c3", old);
+  write(".m.pdf.tmp-d4E5f6", fresh);
+  write("mine.tmp-a1B2c3", old);
+  write("holiday.bmp", old);
+  EXPECT_TRUE(RunStartUp(f.app, f.prompter).ok());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(temp)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".m.pdf.tmp-d4E5f6", "EmergencySet.xml", "holiday.bmp",
+                                            "mine.tmp-a1B2c3"}));
 }
 
 // A settings file that names no table (or a table that is gone) starts with

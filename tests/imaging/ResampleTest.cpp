@@ -142,6 +142,37 @@ TEST(Resample, NearestPicksTheSourcePixelUnderEachCentre) {
   EXPECT_EQ(Resample(Row({1, 2}), 4, 1, ResampleFilter::Nearest), Row({1, 1, 2, 2}));
 }
 
+// Band by band from rows made on request, the same pixels as the whole
+// picture at once; each source row asked for in increasing order.
+TEST(ResampleBands, BandsEqualTheWholeResample) {
+  std::mt19937 random(7);
+  Image source(150, 170);
+  for (int y = 0; y < source.height(); ++y)
+    for (int x = 0; x < source.width(); ++x) source.at(x, y) = static_cast<uint32_t>(random()) | 0x80000000u;
+  const struct {
+    int width, height;
+  } sizes[] = {{120, 140}, {150, 170}, {300, 201}, {7, 3}, {60, 1000}};
+  for (const ResampleFilter filter : kFilters) {
+    if (filter == ResampleFilter::Nearest) continue;
+    for (const auto& size : sizes) {
+      const Image whole = Resample(source, size.width, size.height, filter);
+      const ResampleBands bands(source.width(), source.height(), size.width, size.height, filter);
+      Image banded(size.width, size.height);
+      for (int top = 0; top < size.height; top = bands.BandTop(top) + 64) {
+        ASSERT_EQ(bands.BandTop(top), top);
+        int previous = -1;
+        const Image band = bands.Band(top, [&](int y, uint32_t* row) {
+          ASSERT_GT(y, previous);
+          previous = y;
+          std::copy(source.row(y), source.row(y) + source.width(), row);
+        });
+        for (int y = 0; y < band.height(); ++y) std::copy(band.row(y), band.row(y) + size.width, banded.row(top + y));
+      }
+      EXPECT_EQ(banded, whole) << NameOf(filter) << " to " << size.width << " x " << size.height;
+    }
+  }
+}
+
 TEST(Resample, SizesBelowOneGiveAnEmptyPicture) {
   EXPECT_TRUE(Resample(Image(4, 4), 0, 3, ResampleFilter::Linear).empty());
   EXPECT_TRUE(Resample(Image(4, 4), 3, -1, ResampleFilter::Bicubic).empty());

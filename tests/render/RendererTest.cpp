@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -311,6 +312,14 @@ TEST(RenderMosaic, BeadsOverTheBlurredSource) {
   // The bead is still drawn over it.
   EXPECT_EQ(At(picture, 36, 36), (Rgb{100, 150, 200}));
 
+  // Enlarged in bands of rows, the ground is what resampling the blurred
+  // source at once gives (96 x 80 pixels: two bands).
+  Image stripes(10, 10, DisplayValue(200, 0, 0));
+  for (int y = 0; y < 10; ++y) stripes.at(y, y) = DisplayValue(0, 90, 250);
+  options.BeadBackground = &stripes;
+  EXPECT_EQ(RenderMosaic(LayoutOf(12, 10, {}), table, options),
+            Resample(render::BlurWithWhiteMargin(stripes), 96, 80, ResampleFilter::Linear));
+
   // Without the option, or for bricks, the ground is white.
   options.ShowOrigBead = false;
   EXPECT_EQ(At(RenderMosaic(LayoutOf(5, 5, {}), table, options), 20, 20), (Rgb{255, 255, 255}));
@@ -341,8 +350,7 @@ TEST(RenderMosaic, ACancelStopsTheDrawingAfterTheCurrentRow) {
   // The stud overlay does not start on a cancelled picture.
   Image copy = picture;
   BuilderScale builder;
-  Logbook log;
-  RenderStuds(copy, layout, options, builder, log);
+  RenderStuds(copy, layout, options, builder);
   EXPECT_EQ(copy, picture);
 }
 
@@ -359,8 +367,7 @@ TEST(RenderStuds, WhiteBrickIsClampedAndEmptyCellsShowTheCheckerboard) {
   EXPECT_EQ(At(picture, 50, 10), (Rgb{255, 255, 255}));
 
   BuilderScale builder;
-  Logbook log;
-  RenderStuds(picture, layout, options, builder, log);
+  RenderStuds(picture, layout, options, builder);
   // Squares of q = round(20 / 2 + 1) = 11; (i, j) with i + j odd are 230.
   EXPECT_EQ(At(picture, 41, 0), (Rgb{230, 230, 230}));   // i = 3, j = 0
   EXPECT_EQ(At(picture, 45, 0), (Rgb{250, 250, 250}));   // i = 4
@@ -387,8 +394,7 @@ TEST(RenderStuds, OverlayIsMultipliedOnlyIn3DWithoutWallsOrMinisteck) {
     const Image flat = RenderMosaic(layout, table, options);
     Image picture = flat;
     BuilderScale builder;
-    Logbook log;
-    RenderStuds(picture, layout, options, builder, log);
+    RenderStuds(picture, layout, options, builder);
     const std::string what = std::string(c.show3D ? "3D" : "flat") + (c.sideways ? " wall" : "") +
                              (c.ministeck ? " Ministeck" : "");
     if (!c.multiplied) {
@@ -423,10 +429,9 @@ TEST(RenderStuds, StudPictureFollowsDisplayChoiceAndDuplo) {
     options.Display = c.display;
     options.IsDuplo = c.duplo;
     options.TempFolder = folder.path();
-    Image picture = RenderMosaic(layout, table, options);
     BuilderScale builder;
     Logbook log;
-    RenderStuds(picture, layout, options, builder, log);
+    ASSERT_TRUE(WriteBuilderStudPictures(layout, options, builder, log));
     const Image studs = LoadBmp(folder.File("studs~.bmp"));
     const Image expected = StudAt(c.expected, 20);
     const std::string what =
@@ -446,10 +451,9 @@ TEST(RenderStuds, BeadsStandOnPegsUnderEveryCell) {
   options.IsBeads = true;
   options.Display = StudDisplay::Tube;
   options.TempFolder = folder.path();
-  Image picture = RenderMosaic(layout, table, options);
   BuilderScale builder;
   Logbook log;
-  RenderStuds(picture, layout, options, builder, log);
+  ASSERT_TRUE(WriteBuilderStudPictures(layout, options, builder, log));
   const Image pegs = LoadBmp(folder.File("cstuds~.bmp"));
   const Image studs = LoadBmp(folder.File("studs~.bmp"));
   const Image peg = StudAt(StudPicture::Peg2, 20);
@@ -460,29 +464,33 @@ TEST(RenderStuds, BeadsStandOnPegsUnderEveryCell) {
   EXPECT_TRUE(Shows(studs, peg, 20, 0));
 }
 
-TEST(RenderStuds, WritesTheFourStudImages) {
+TEST(RenderStuds, WritesTheFourStudImagesOnlyWhenAsked) {
   const ColourTable table = TableOf({{100, 150, 200}});
-  const LayoutGrid layout = LayoutOf(3, 2, {{0, 0, 0, 2, 1}});
+  // Eight rows of 20 pixels: the Builder's picture at 12 pixels a stud is
+  // 96 rows, made in more than one band.
+  const LayoutGrid layout = LayoutOf(3, 8, {{0, 0, 0, 2, 1}, {0, 1, 6, 1, 2}});
   test::ScratchFolder folder;
   RenderOptions options;
   options.TempFolder = folder.path();
   const Image flat = RenderMosaic(layout, table, options);
   Image picture = flat;
   BuilderScale builder;
-  Logbook log;
-  RenderStuds(picture, layout, options, builder, log);
-  EXPECT_TRUE(log.Lines().empty());
+  RenderStuds(picture, layout, options, builder);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // the mosaic writes no scratch
 
+  Logbook log;
+  ASSERT_TRUE(WriteBuilderStudPictures(layout, options, builder, log));
+  EXPECT_TRUE(log.Lines().empty());
   const Image checker = LoadBmp(folder.File("cstuds~.bmp"));
   const Image studs = LoadBmp(folder.File("studs~.bmp"));
   const Image builderStuds = LoadBmp(folder.File("bstuds~.bmp"));
   const Image blank = LoadBmp(folder.File("sstuds~.bmp"));
   ASSERT_EQ(checker.width(), 60);
-  ASSERT_EQ(checker.height(), 40);
+  ASSERT_EQ(checker.height(), 160);
   EXPECT_EQ(At(checker, 5, 5), (Rgb{250, 250, 250}));
   EXPECT_EQ(At(checker, 12, 5), (Rgb{230, 230, 230}));
   // studs~ is the overlay that was multiplied into the picture.
-  for (int y = 0; y < 40; ++y) {
+  for (int y = 0; y < 160; ++y) {
     for (int x = 0; x < 60; ++x) {
       const Rgb f = At(flat, x, y);
       const Rgb o = At(studs, x, y);
@@ -490,10 +498,10 @@ TEST(RenderStuds, WritesTheFourStudImages) {
           << x << ", " << y;
     }
   }
-  // The Builder's images at 12 pixels per stud; the last one blank.
-  EXPECT_EQ(builderStuds.width(), 36);
-  EXPECT_EQ(builderStuds.height(), 24);
-  EXPECT_EQ(blank, Image(36, 24, render::kWhite));
+  // The Builder's images at 12 pixels per stud, as the whole overlay
+  // resampled at once would be; the last one blank.
+  EXPECT_EQ(builderStuds, DropAlpha(Resample(studs, 36, 96, ResampleFilter::Linear)));
+  EXPECT_EQ(blank, Image(36, 96, render::kWhite));
 }
 
 TEST(RenderStuds, FailedWritesAreLoggedAndRenderingGoesOn) {
@@ -506,8 +514,9 @@ TEST(RenderStuds, FailedWritesAreLoggedAndRenderingGoesOn) {
     const Image flat = RenderMosaic(layout, table, options);
     Image picture = flat;
     BuilderScale builder;
+    RenderStuds(picture, layout, options, builder);
     Logbook log;
-    RenderStuds(picture, layout, options, builder, log);
+    EXPECT_FALSE(WriteBuilderStudPictures(layout, options, builder, log));
     // Each line: the code, then the file and the reason.
     std::vector<std::string> logged;
     for (const std::string& line : log.Lines()) logged.push_back(line.substr(line.find("Error ")));
@@ -553,8 +562,11 @@ TEST(RenderStuds, BuilderScale) {
     options.TempFolder = folder.path();
     Image picture = RenderMosaic(layout, table, options);
     BuilderScale builder = c.before;
+    RenderStuds(picture, layout, options, builder);
+    BuilderScale written = c.before;
     Logbook log;
-    RenderStuds(picture, layout, options, builder, log);
+    ASSERT_TRUE(WriteBuilderStudPictures(layout, options, written, log));
+    EXPECT_EQ(written.RowPixels, builder.RowPixels);
     const std::string what = "S " + std::to_string(c.studPixels) + " Builder " +
                              std::to_string(c.before.StudPixels) + " aspect " + std::to_string(c.aspect);
     EXPECT_EQ(builder.StudPixels, c.after.StudPixels) << what;
