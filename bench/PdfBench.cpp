@@ -41,8 +41,7 @@ const Mosaic& CatMosaic(int width, int height) {
   render.StudPixels = std::min(60, Round(6221.0 * std::pow(std::max(width, height), -0.972)));
   m.result = RenderMosaic(m.fitted->layout, m.table, render);
   BuilderScale builder;
-  Logbook log;
-  RenderStuds(m.result, m.fitted->layout, render, builder, log);
+  RenderStuds(m.result, m.fitted->layout, render, builder);
   return cache.emplace(std::make_pair(width, height), std::move(m)).first->second;
 }
 

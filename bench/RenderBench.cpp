@@ -1,10 +1,11 @@
 // RenderMosaic followed by RenderStuds at three mosaic sizes, on a layout of
 // random bricks from 1 x 1 to 2 x 4 in 40 colours. The pixels per stud follow
 // the output size rule Round(6221 x max(W, H)^-0.972), at most 60: 60 for
-// 96 x 84, 28 for 256 x 223 and 6 for 1296 x 1130. The second argument
-// chooses whether the four stud images are written to a temporary folder.
+// 96 x 84, 28 for 256 x 223 and 6 for 1296 x 1130. The Builder's four stud
+// pictures, written on request, are measured on their own.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "core/Files.h"
 #include "core/Numbers.h"
 #include "render/Renderer.h"
 
@@ -63,26 +63,16 @@ LayoutGrid RandomLayout(int width, int height, int colours) {
 void BM_RenderMosaicAndStuds(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  const bool writeFiles = state.range(2) != 0;
   ColourTable table = MakeWideTable(40);
   ComputeColourShades(table, 5, 4);
   const LayoutGrid layout = RandomLayout(width, height, table.ColourCount);
   RenderOptions options;
   options.StudPixels = StudPixelsFor(width, height);
-  if (writeFiles) {
-    options.TempFolder = "/tmp/tessellora-bench/render";
-    if (!EnsureDirectory(options.TempFolder)) std::exit(1);
-  }
-  Logbook log;
   for (auto _ : state) {
     Image result = RenderMosaic(layout, table, options);
     BuilderScale builder;
-    RenderStuds(result, layout, options, builder, log);
+    RenderStuds(result, layout, options, builder);
     benchmark::DoNotOptimize(result.data());
-  }
-  // The stud images of the largest case take 600 MB: do not leave them behind.
-  for (const char* name : {"cstuds~.bmp", "studs~.bmp", "bstuds~.bmp", "sstuds~.bmp"}) {
-    if (writeFiles) std::remove((options.TempFolder + "/" + name).c_str());
   }
   state.counters["stud_pixels"] = options.StudPixels;
   state.counters["megapixels"] =
@@ -90,13 +80,40 @@ void BM_RenderMosaicAndStuds(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderMosaicAndStuds)
-    ->ArgNames({"w", "h", "files"})
-    ->Args({96, 84, 0})
-    ->Args({256, 223, 0})
-    ->Args({1296, 1130, 0})
-    ->Args({96, 84, 1})
-    ->Args({256, 223, 1})
-    ->Args({1296, 1130, 1})
+    ->ArgNames({"w", "h"})
+    ->Args({96, 84})
+    ->Args({256, 223})
+    ->Args({1296, 1130})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_WriteBuilderStudPictures(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const LayoutGrid layout = RandomLayout(width, height, 40);
+  RenderOptions options;
+  options.StudPixels = StudPixelsFor(width, height);
+  char folder[] = "/tmp/tessellora-bench-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) std::exit(1);
+  options.TempFolder = folder;
+  Logbook log;
+  for (auto _ : state) {
+    BuilderScale builder;
+    if (!WriteBuilderStudPictures(layout, options, builder, log)) std::exit(1);
+  }
+  // The pictures of the largest case take 600 MB: none is left behind.
+  for (const char* name : {"cstuds~.bmp", "studs~.bmp", "bstuds~.bmp", "sstuds~.bmp"})
+    std::remove((options.TempFolder + "/" + name).c_str());
+  ::rmdir(folder);
+  state.counters["stud_pixels"] = options.StudPixels;
+}
+
+BENCHMARK(BM_WriteBuilderStudPictures)
+    ->ArgNames({"w", "h"})
+    ->Args({96, 84})
+    ->Args({256, 223})
+    ->Args({512, 446})
+    ->Args({1296, 1130})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
