@@ -78,6 +78,21 @@ const Image& Matched(const Image& photo, int width, int height) {
   return cache.emplace(key, std::move(result.matched)).first->second;
 }
 
+const Image& Matched(const Image& photo, const ColourTable& table, int width, int height) {
+  static std::map<std::tuple<const Image*, const ColourTable*, int, int>, Image> cache;
+  const auto key = std::make_tuple(&photo, &table, width, height);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  MosaicSettings settings;
+  MatchRequest request;
+  request.width = width;
+  request.height = height;
+  request.settings = &settings;
+  Progress progress;
+  Logbook log;
+  MatchResult result = ResampleAndMatch(photo, table, request, progress, log);
+  return cache.emplace(key, std::move(result.matched)).first->second;
+}
+
 const FittedMosaic& Fitted(const Image& photo, int width, int height) {
   static std::map<std::tuple<const Image*, int, int>, FittedMosaic> cache;
   const auto key = std::make_tuple(&photo, width, height);

@@ -30,6 +30,10 @@ const Image& CatPhoto();
 // per stud; made once per photo and size.
 const Image& Matched(const Image& photo, int width, int height);
 
+// A photo matched to `table` at width x height studs, one pixel per stud;
+// made once per photo, table and size.
+const Image& Matched(const Image& photo, const ColourTable& table, int width, int height);
+
 // A photo matched to the built-in table at width x height studs and fitted
 // with its bricks; made once per photo and size.
 struct FittedMosaic {
