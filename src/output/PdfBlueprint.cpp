@@ -1,9 +1,15 @@
 #include "output/PdfBlueprint.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 #include "core/Colour.h"
@@ -164,62 +170,12 @@ int ExtraTablePages(const std::vector<BlockPlace>& places) {
       std::count_if(places.begin(), places.end(), [](const BlockPlace& p) { return p.newPageBefore; }));
 }
 
-// Colours and footprints of the bricks anchored on one stud page: the
-// columns and size rows of its count table.
-std::pair<int, int> StudPageTableShape(const BlueprintInputs& in, const Geometry& g, int n, int r) {
-  const ColourTable& table = *in.table;
-  const LayoutGrid& layout = *in.layout;
-  std::vector<char> colours(static_cast<size_t>(std::max(0, table.ColourCount)), 0);
-  std::vector<char> sizes(static_cast<size_t>(kCountedSide + 1) * (kCountedSide + 1), 0);
-  int columns = 0, rows = 0;
-  for (int y = (r - 1) * g.s; y < std::min(r * g.s, in.MosaicHeight); ++y) {
-    for (int x = (n - 1) * g.s; x < std::min(n * g.s, in.MosaicWidth); ++x) {
-      if (!layout.Contains(x, y)) continue;
-      const LayoutCell& cell = layout(x, y);
-      if (cell.across == 0 && cell.down == 0) continue;
-      const CountedSize size = CountedSizeOf(table, cell);
-      const int L = std::max(size.across, size.down);
-      const int S = std::min(size.across, size.down);
-      if (cell.colour < 0 || cell.colour >= table.ColourCount || S < 1 || L > kCountedSide) continue;
-      char& colourSeen = colours[static_cast<size_t>(cell.colour)];
-      char& sizeSeen = sizes[static_cast<size_t>(L) * (kCountedSide + 1) + static_cast<size_t>(S)];
-      columns += colourSeen == 0 ? 1 : 0;
-      rows += sizeSeen == 0 ? 1 : 0;
-      colourSeen = sizeSeen = 1;
-    }
-  }
-  return {columns, rows};
-}
-
-// Per stud the anchor index (y x MosaicWidth + x) of the brick that covers
-// it, -1 where no brick of a colour of the table does.
-std::vector<int32_t> AnchorMap(const BlueprintInputs& in) {
-  const ColourTable& table = *in.table;
-  const LayoutGrid& layout = *in.layout;
-  const int w = in.MosaicWidth;
-  const int h = in.MosaicHeight;
-  std::vector<int32_t> anchors(static_cast<size_t>(w) * static_cast<size_t>(h), -1);
-  for (int y = 0; y < std::min(h, layout.Height()); ++y) {
-    for (int x = 0; x < std::min(w, layout.Width()); ++x) {
-      const LayoutCell& cell = layout(x, y);
-      if (cell.across == 0 && cell.down == 0) continue;
-      if (cell.colour < 0 || cell.colour >= table.ColourCount) continue;
-      for (int v = y; v < std::min(h, y + std::max(1, cell.down)); ++v) {
-        for (int u = x; u < std::min(w, x + std::max(1, cell.across)); ++u)
-          anchors[static_cast<size_t>(v) * static_cast<size_t>(w) + static_cast<size_t>(u)] = y * w + x;
-      }
-    }
-  }
-  return anchors;
-}
-
 // The colours with a counted brick, in table order: the columns of a count
 // table.
 std::vector<int> CountedColours(const BrickCountTable& counts) {
   std::vector<int> columns;
-  const std::vector<int> counted = ColourSequenceOf(counts);
-  for (int c = 0; c < counts.Colours(); ++c) {
-    if (counted[static_cast<size_t>(c)] > 0) columns.push_back(c);
+  for (const BrickCountTable::Entry& e : counts.Entries()) {
+    if (columns.empty() || columns.back() != e.colour) columns.push_back(e.colour);
   }
   return columns;
 }
@@ -236,10 +192,82 @@ std::vector<std::pair<int, int>> FootprintsByRow(const SizeSequence& sizes) {
   return byRow;
 }
 
-// Everything the pages of one document share.
+// What every page reads of the mosaic, counted once before anything is
+// drawn; the sections of a document drawn side by side share it.
+struct MosaicCounts {
+  BrickCountTable whole;
+  std::vector<int> colourSequence;  // the whole mosaic's, kept for every page
+  SizeSequence wholeSizes;
+  // Per stud (row by row) the index y x MosaicWidth + x of the anchor of the
+  // brick that covers it; -1 for an empty stud.
+  std::vector<int32_t> anchorOf;
+  std::vector<BrickCountTable> pageCounts;  // each stud page's, pages row by row
+};
+
+MosaicCounts CountTheMosaic(const BlueprintInputs& in, int studsPerPage) {
+  MosaicCounts counts;
+  counts.whole = BrickCountTable(in.table->ColourCount);
+  CountBricks(*in.table, *in.layout, 0, 0, in.MosaicWidth, in.MosaicHeight, counts.whole);
+  counts.colourSequence = ColourSequenceOf(counts.whole);
+  counts.wholeSizes = SizeSequence(counts.whole);
+  counts.anchorOf = StudAnchors(in);
+  counts.pageCounts = CountStudPages(in, studsPerPage, counts.anchorOf);
+  return counts;
+}
+
+// How many pages each piece of the document takes: the cover with the
+// summary, each stud page (with its own table page and the continuations of
+// its table) and the code pages. The drawing places its tables the same
+// way, so these are the pages it makes.
+struct PageTally {
+  int coverAndSummary = 2;
+  std::vector<int> studPages;  // pages row by row
+  int codes = 1;
+
+  int Total() const {
+    int total = coverAndSummary + codes;
+    for (int pages : studPages) total += pages;
+    return total;
+  }
+};
+
+PageTally TallyPages(const BlueprintInputs& in, const PdfOptions& options, const MosaicCounts& counts) {
+  const Geometry g = GeometryOf(in, options);
+  PageTally tally;
+  const int wholeColumns = static_cast<int>(CountedColours(counts.whole).size());
+  tally.coverAndSummary =
+      2 + ExtraTablePages(PlaceBlocks(wholeColumns, counts.wholeSizes.Sizes(), TableUse::Summary, 32,
+                                      SummaryTableTop(g), g.W, g.H, false));
+  const bool fresh = options.ColoursOnNewPage;
+  for (const BrickCountTable& page : counts.pageCounts) {
+    const int columns = static_cast<int>(CountedColours(page).size());
+    tally.studPages.push_back(
+        1 + (fresh ? 1 : 0) +
+        ExtraTablePages(PlaceBlocks(columns, SizeSequence(page).Sizes(), TableUse::StudPage, 30,
+                                    StudTableTop(g, fresh), g.W, g.H, fresh)));
+  }
+  tally.codes = in.table->ActiveCount() / kCodeColoursPerPage + 1;
+  return tally;
+}
+
+// A brick of one colour on the stud pages: fill, outline and its number,
+// centred in the brick's first cell on the page.
+struct BrickLook {
+  Rgb fill;
+  Rgb outline;
+  Rgb text;
+  std::string number;
+  int numberX = 0;  // offset in the cell
+};
+
+// Empty studs get a grey dot.
+const std::string kEmptyStud = " .";
+
+// Pages of one document, or of one section of it, on one canvas.
 struct Blueprint : Geometry {
   Blueprint(PdfCanvas& pdf, const BlueprintInputs& inputs, const LanguageTexts& language,
-            const PdfOptions& chosen, Progress& steps)
+            const PdfOptions& chosen, const MosaicCounts& counted, const Progress& shared,
+            std::function<void()> pageDone)
       : Geometry(GeometryOf(inputs, chosen)),
         canvas(pdf),
         in(inputs),
@@ -247,7 +275,9 @@ struct Blueprint : Geometry {
         layout(*inputs.layout),
         texts(language),
         options(chosen),
-        progress(steps) {
+        mosaic(counted),
+        progress(shared),
+        finishPage(std::move(pageDone)) {
     sf = options.LargeFont ? std::min(Round(256.0 / s), 8) : std::min(Round(192.0 / s), 6);
     if (in.IsDuplo) sf = Round(sf * 1.5);
     tf = options.LargeFont ? 12 : 10;
@@ -260,7 +290,9 @@ struct Blueprint : Geometry {
   const LayoutGrid& layout;
   const LanguageTexts& texts;
   const PdfOptions& options;
-  Progress& progress;
+  const MosaicCounts& mosaic;
+  const Progress& progress;  // read for Cancelled() only
+  std::function<void()> finishPage;
 
   // Font sizes in points, larger with LargeFont; DUPLO studs get larger
   // numbers.
@@ -268,34 +300,39 @@ struct Blueprint : Geometry {
   int tf = 10;  // table size
   int d = 0;    // table text lift
 
-  BrickCountTable whole;
-  std::vector<int> colourSequence;  // the whole mosaic's, kept for every page
-  // Per stud (row by row) the index y x MosaicWidth + x of the anchor of the
-  // brick that covers it; -1 for an empty stud.
-  std::vector<int32_t> anchorOf;
-  SizeSequence wholeSizes;
+  std::vector<BrickLook> looks;  // per colour, made with the first stud page
+  bool deferNumbers = false;     // see NumbersStayInTheirCells
+  bool blankPage = true;         // the canvas's current page has nothing yet
 
   const std::string& Project() const { return in.ProjectName; }
 
   Rgb ColourOf(int c) const { return table.ColourRGB[static_cast<size_t>(c)]; }
-  int SequenceOf(int c) const { return colourSequence[static_cast<size_t>(c)]; }
+  int SequenceOf(int c) const { return mosaic.colourSequence[static_cast<size_t>(c)]; }
 
-  void FinishPage() { progress.Step(); }
+  void FinishPage() { finishPage(); }
+  // Moves on to a new page unless the current one is still blank.
+  void BeginPage() {
+    if (!blankPage) canvas.NewPage();
+    blankPage = false;
+  }
 
-  // The counts of the whole mosaic and the bricks over each stud, which
-  // every page reads.
-  void CountTheMosaic();
-  // Every page in order, each with its progress step; stops between pages
-  // when progress is cancelled.
-  void DrawPages();
+  // The pages, each with its progress step; they stop between pages when
+  // progress is cancelled.
+  void CoverAndSummary();
+  // Stud pages first..last-1, counted row by row.
+  void StudPages(int first, int last);
 
   void Cover();
   void Summary();
   void ProjectLines();
   void PageMap();
   void StudPage(int n, int r);
-  // Draws the bricks of stud page (n, r) and counts those anchored on it.
-  BrickCountTable StudPageBricks(int n, int r);
+  // How the bricks of each colour look on the stud pages; wants the stud
+  // number font.
+  void PrepareStudLooks();
+  bool NumbersStayInTheirCells();
+  // Draws the bricks of stud page (n, r).
+  void StudPageBricks(int n, int r);
   void StudNumbers();
   void CodePages();
   // The "S x L = part" line of each size in the mosaic, by long side then
@@ -310,30 +347,58 @@ struct Blueprint : Geometry {
   void PageFooter(double size);
 };
 
-void Blueprint::CountTheMosaic() {
-  whole = BrickCountTable(table.ColourCount);
-  CountBricks(table, layout, 0, 0, in.MosaicWidth, in.MosaicHeight, whole);
-  colourSequence = ColourSequenceOf(whole);
-  anchorOf = AnchorMap(in);
-  wholeSizes = SizeSequence(whole);
-}
-
-void Blueprint::DrawPages() {
+void Blueprint::CoverAndSummary() {
+  BeginPage();
   Cover();
   FinishPage();
   if (!progress.Cancelled()) {
-    canvas.NewPage();
+    BeginPage();
     Summary();
     FinishPage();
   }
-  for (int r = 1; r <= pages.down && !progress.Cancelled(); ++r) {
-    for (int n = 1; n <= pages.across && !progress.Cancelled(); ++n) {
-      canvas.NewPage();
-      StudPage(n, r);
-      FinishPage();
-    }
+}
+
+void Blueprint::StudPages(int first, int last) {
+  for (int i = first; i < last && !progress.Cancelled(); ++i) {
+    BeginPage();
+    StudPage(i % pages.across + 1, i / pages.across + 1);
+    FinishPage();
   }
-  CodePages();
+}
+
+void Blueprint::PrepareStudLooks() {
+  looks.resize(static_cast<size_t>(std::max(0, table.ColourCount)));
+  for (int c = 0; c < table.ColourCount; ++c) {
+    BrickLook& look = looks[static_cast<size_t>(c)];
+    look.fill = ColourOf(c);
+    const bool whitish = look.fill.red > 240 && look.fill.green > 240 && look.fill.blue > 240;
+    look.outline = whitish ? kWhiteBrickOutline : kWhite;
+    look.text = TextColourOn(look.fill);
+    look.number = Format("%d", SequenceOf(c));
+    look.numberX = Round((cw - canvas.TextWidth(look.number)) / 2.0);
+  }
+  deferNumbers = NumbersStayInTheirCells();
+}
+
+// True when the ink of every brick number and empty-stud dot keeps clear of
+// its cell's edges. Bricks drawn after a number then never reach it (they
+// start at the cell's right and bottom edges), and the numbers can wait
+// until the bricks of the page are drawn: what is seen stays the same, and
+// the page costs the file far less. The margin keeps the ink off the pixels
+// of the neighbours' edges down to about 50 dpi.
+bool Blueprint::NumbersStayInTheirCells() {
+  constexpr double kMargin = 4.0;
+  auto inside = [&](const std::string& text, double x, double y) {
+    const PdfCanvas::InkBox ink = canvas.TextInk(text);
+    return x + ink.x1 >= kMargin && y + ink.y1 >= kMargin && x + ink.x2 <= cw - kMargin &&
+           y + ink.y2 <= ch - kMargin;
+  };
+  const int numberY = Round((ch - canvas.TextHeight()) / 2.0);
+  for (int c = 0; c < table.ColourCount; ++c) {
+    const BrickLook& look = looks[static_cast<size_t>(c)];
+    if (SequenceOf(c) > 0 && !inside(look.number, look.numberX, numberY)) return false;
+  }
+  return inside(kEmptyStud, Round((cw - sf) / 2.0), Round((ch - 2.0 * sf) / 2.0));
 }
 
 void Blueprint::Cover() {
@@ -391,7 +456,7 @@ void Blueprint::Summary() {
     canvas.Text(50, 330 + pages.down * mapCell, texts.Iact(title) + ":");
   }
 
-  CountTable(whole, wholeSizes, TableUse::Summary, 32, SummaryTableTop(*this), false, [this] {
+  CountTable(mosaic.whole, mosaic.wholeSizes, TableUse::Summary, 32, SummaryTableTop(*this), false, [this] {
     PageFooter(tf);
     FinishPage();
     canvas.NewPage();
@@ -510,11 +575,14 @@ void Blueprint::PageFooter(double size) {
 }
 
 void Blueprint::StudPage(int n, int r) {
-  const BrickCountTable counts = StudPageBricks(n, r);
+  StudPageBricks(n, r);
+  const BrickCountTable& pageCounts =
+      mosaic.pageCounts[static_cast<size_t>(r - 1) * static_cast<size_t>(pages.across) +
+                        static_cast<size_t>(n - 1)];
   StudNumbers();
   PageLabel(n, r);
 
-  const SizeSequence sizes(counts);
+  const SizeSequence sizes(pageCounts);
   auto nextPage = [&] {
     StudPageFooter();
     FinishPage();
@@ -522,26 +590,36 @@ void Blueprint::StudPage(int n, int r) {
     PageLabel(n, r);
   };
   if (options.ColoursOnNewPage) nextPage();
-  CountTable(counts, sizes, TableUse::StudPage, 30, StudTableTop(*this, options.ColoursOnNewPage),
+  CountTable(pageCounts, sizes, TableUse::StudPage, 30, StudTableTop(*this, options.ColoursOnNewPage),
              options.ColoursOnNewPage, nextPage);
   StudPageFooter();
 }
 
-BrickCountTable Blueprint::StudPageBricks(int n, int r) {
+void Blueprint::StudPageBricks(int n, int r) {
   const int firstX = (n - 1) * s;
   const int firstY = (r - 1) * s;
   const int lastX = std::min(firstX + s, in.MosaicWidth);
   const int lastY = std::min(firstY + s, in.MosaicHeight);
 
+  canvas.SetFont(sf);
+  if (looks.empty()) PrepareStudLooks();
+  const int numberY = Round((ch - canvas.TextHeight()) / 2.0);
+  const int dotX = Round((cw - sf) / 2.0);
+  const int dotY = Round((ch - 2.0 * sf) / 2.0);
+  auto text = [&](double x, double y, const std::string& label) {
+    if (deferNumbers) {
+      canvas.DeferText(x, y, label);
+    } else {
+      canvas.Text(x, y, label);
+    }
+  };
   // Every brick on the page is drawn with its number, the part of a brick
   // that reaches in from an earlier page too (cut at the page's edge); it is
-  // counted on the page of its top-left stud only, so that the pages' tables
-  // add up to the summary's.
-  BrickCountTable counts(table.ColourCount);
+  // counted on the page of its top-left stud only (CountStudPages).
   for (int x = firstX; x < lastX; ++x) {
     for (int y = firstY; y < lastY; ++y) {
-      const int32_t anchor =
-          anchorOf[static_cast<size_t>(y) * static_cast<size_t>(in.MosaicWidth) + static_cast<size_t>(x)];
+      const int32_t anchor = mosaic.anchorOf[static_cast<size_t>(y) * static_cast<size_t>(in.MosaicWidth) +
+                                             static_cast<size_t>(x)];
       const int px = 35 + (x - firstX) * cw;
       const int py = 35 + (y - firstY) * ch;
       if (anchor >= 0) {
@@ -552,27 +630,18 @@ BrickCountTable Blueprint::StudPageBricks(int n, int r) {
         const LayoutCell& brick = layout(ax, ay);
         const int right = std::min(ax + std::max(1, brick.across), lastX);
         const int bottom = std::min(ay + std::max(1, brick.down), lastY);
-        const Rgb fill = ColourOf(brick.colour);
-        const bool whitish = fill.red > 240 && fill.green > 240 && fill.blue > 240;
+        const BrickLook& look = looks[static_cast<size_t>(brick.colour)];
         canvas.Rectangle(px, py, 35 + (right - firstX) * cw + 1, 35 + (bottom - firstY) * ch + 1,
-                         whitish ? kWhiteBrickOutline : kWhite, fill);
-        canvas.SetFont(sf);
-        canvas.SetTextColour(TextColourOn(fill));
-        const std::string number = Format("%d", SequenceOf(brick.colour));
-        canvas.Text(px + Round((cw - canvas.TextWidth(number)) / 2.0),
-                    py + Round((ch - canvas.TextHeight()) / 2.0), number);
-        if (ax == x && ay == y) {
-          const CountedSize size = CountedSizeOf(table, brick);
-          counts.Add(brick.colour, size.across, size.down);
-        }
+                         look.outline, look.fill);
+        canvas.SetTextColour(look.text);
+        text(px + look.numberX, py + numberY, look.number);
       } else {
-        canvas.SetFont(sf);
         canvas.SetTextColour(kGrey);
-        canvas.Text(px + Round((cw - sf) / 2.0), py + Round((ch - 2.0 * sf) / 2.0), " .");
+        text(px + dotX, py + dotY, kEmptyStud);
       }
     }
   }
-  return counts;
+  canvas.DrawDeferredTexts();
 }
 
 // Stud numbers along the top and the left, counted within the page.
@@ -603,7 +672,7 @@ void Blueprint::CodePages() {
   size_t next = 0;
   for (int page = 0; page < codePages; ++page) {
     if (progress.Cancelled()) return;
-    canvas.NewPage();
+    BeginPage();
     canvas.SetFont(11);
     canvas.SetTextColour(kBlack);
     for (int l = 0; l < kCodeColoursPerPage && next < active.size(); ++l, ++next) {
@@ -628,7 +697,7 @@ std::vector<std::string> Blueprint::BrickCodeLines() const {
   std::vector<std::string> lines;
   for (int L = 1; L <= kCountedSide; ++L) {
     for (int S = 1; S <= L; ++S) {
-      if (wholeSizes.Row(L, S) == 0) continue;
+      if (mosaic.wholeSizes.Row(L, S) == 0) continue;
       // The last brick size of the table with this footprint names it.
       int shape = -1;
       for (int b = 0; b < table.BrickCount; ++b) {
@@ -668,40 +737,45 @@ std::string BlueprintDate(const std::tm& date) {
   return Format("%d %s %d", date.tm_mday, kMonths[month], date.tm_year + 1900);
 }
 
-BrickCountTable::BrickCountTable(int colours)
-    : colours_(std::max(0, colours)),
-      counts_(static_cast<size_t>(colours_) * (kCountedSide + 1) * (kCountedSide + 1), 0) {}
-
-size_t BrickCountTable::Index(int colour, int longSide, int shortSide) {
-  return (static_cast<size_t>(colour) * (kCountedSide + 1) + static_cast<size_t>(longSide)) *
-             (kCountedSide + 1) +
-         static_cast<size_t>(shortSide);
-}
+BrickCountTable::BrickCountTable(int colours) : colours_(std::max(0, colours)) {}
 
 void BrickCountTable::Clear() {
-  std::fill(counts_.begin(), counts_.end(), 0);
+  entries_.clear();
+}
+
+std::vector<BrickCountTable::Entry>::const_iterator BrickCountTable::Find(int colour, int longSide,
+                                                                          int shortSide) const {
+  return std::lower_bound(entries_.begin(), entries_.end(), Entry{colour, longSide, shortSide, 0},
+                          [](const Entry& a, const Entry& b) {
+                            return std::tie(a.colour, a.longSide, a.shortSide) <
+                                   std::tie(b.colour, b.longSide, b.shortSide);
+                          });
 }
 
 bool BrickCountTable::Add(int colour, int across, int down) {
   const int L = std::max(across, down);
   const int S = std::min(across, down);
   if (colour < 0 || colour >= colours_ || S < 1 || L > kCountedSide) return false;
-  ++counts_[Index(colour, L, S)];
+  const auto at = Find(colour, L, S);
+  if (at != entries_.end() && at->colour == colour && at->longSide == L && at->shortSide == S) {
+    ++entries_[static_cast<size_t>(at - entries_.begin())].count;
+  } else {
+    entries_.insert(at, Entry{colour, L, S, 1});
+  }
   return true;
 }
 
 int BrickCountTable::Count(int colour, int longSide, int shortSide) const {
-  if (colour < 0 || colour >= colours_ || shortSide < 1 || shortSide > longSide || longSide > kCountedSide) {
-    return 0;
-  }
-  return counts_[Index(colour, longSide, shortSide)];
+  const auto at = Find(colour, longSide, shortSide);
+  return at != entries_.end() && at->colour == colour && at->longSide == longSide &&
+                 at->shortSide == shortSide
+             ? at->count
+             : 0;
 }
 
 bool BrickCountTable::SizeOccurs(int longSide, int shortSide) const {
-  for (int c = 0; c < colours_; ++c) {
-    if (Count(c, longSide, shortSide) > 0) return true;
-  }
-  return false;
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.longSide == longSide && e.shortSide == shortSide; });
 }
 
 CountedSize CountedSizeOf(const ColourTable& table, const LayoutCell& cell) {
@@ -727,12 +801,9 @@ void CountBricks(const ColourTable& table, const LayoutGrid& layout, int x0, int
 std::vector<int> ColourSequenceOf(const BrickCountTable& counts) {
   std::vector<int> sequence(static_cast<size_t>(counts.Colours()), 0);
   int next = 0;
-  for (int c = 0; c < counts.Colours(); ++c) {
-    bool used = false;
-    for (int L = 1; L <= kCountedSide && !used; ++L) {
-      for (int S = 1; S <= L && !used; ++S) used = counts.Count(c, L, S) > 0;
-    }
-    if (used) sequence[static_cast<size_t>(c)] = ++next;
+  for (const BrickCountTable::Entry& e : counts.Entries()) {
+    int& number = sequence[static_cast<size_t>(e.colour)];
+    if (number == 0) number = ++next;
   }
   return sequence;
 }
@@ -740,13 +811,7 @@ std::vector<int> ColourSequenceOf(const BrickCountTable& counts) {
 SizeSequence::SizeSequence() : rows_(static_cast<size_t>(kCountedSide + 1) * (kCountedSide + 1), 0) {}
 
 SizeSequence::SizeSequence(const BrickCountTable& counts) : SizeSequence() {
-  for (int c = 0; c < counts.Colours(); ++c) {
-    for (int L = 1; L <= kCountedSide; ++L) {
-      for (int S = 1; S <= L; ++S) {
-        if (counts.Count(c, L, S) > 0) Ensure(L, S);
-      }
-    }
-  }
+  for (const BrickCountTable::Entry& e : counts.Entries()) Ensure(e.longSide, e.shortSide);
 }
 
 int SizeSequence::Row(int longSide, int shortSide) const {
@@ -760,25 +825,301 @@ void SizeSequence::Ensure(int longSide, int shortSide) {
   if (row == 0) row = ++sizes_;
 }
 
-int PdfPageCount(const BlueprintInputs& in, const PdfOptions& options) {
-  if (in.table == nullptr || in.layout == nullptr || options.StudsPerPage < 1) return 0;
-  const Geometry g = GeometryOf(in, options);
-  BrickCountTable whole(in.table->ColourCount);
-  CountBricks(*in.table, *in.layout, 0, 0, in.MosaicWidth, in.MosaicHeight, whole);
-  const int wholeColumns = static_cast<int>(CountedColours(whole).size());
-  int pages = 2 + ExtraTablePages(PlaceBlocks(wholeColumns, SizeSequence(whole).Sizes(), TableUse::Summary,
-                                              32, SummaryTableTop(g), g.W, g.H, false));
-  const bool fresh = options.ColoursOnNewPage;
-  for (int r = 1; r <= g.pages.down; ++r) {
-    for (int n = 1; n <= g.pages.across; ++n) {
-      const auto [columns, sizes] = StudPageTableShape(in, g, n, r);
-      pages += 1 + (fresh ? 1 : 0) +
-               ExtraTablePages(PlaceBlocks(columns, sizes, TableUse::StudPage, 30, StudTableTop(g, fresh),
-                                           g.W, g.H, fresh));
+std::vector<int32_t> StudAnchors(const BlueprintInputs& in) {
+  const ColourTable& table = *in.table;
+  const LayoutGrid& layout = *in.layout;
+  const int w = std::max(0, in.MosaicWidth);
+  const int h = std::max(0, in.MosaicHeight);
+  std::vector<int32_t> anchors(static_cast<size_t>(w) * static_cast<size_t>(h), -1);
+  for (int y = 0; y < std::min(h, layout.Height()); ++y) {
+    for (int x = 0; x < std::min(w, layout.Width()); ++x) {
+      const LayoutCell& cell = layout(x, y);
+      if (cell.across == 0 && cell.down == 0) continue;
+      if (cell.colour < 0 || cell.colour >= table.ColourCount) continue;
+      for (int v = y; v < std::min(h, y + std::max(1, cell.down)); ++v) {
+        for (int u = x; u < std::min(w, x + std::max(1, cell.across)); ++u)
+          anchors[static_cast<size_t>(v) * static_cast<size_t>(w) + static_cast<size_t>(u)] = y * w + x;
+      }
     }
   }
-  return pages + in.table->ActiveCount() / kCodeColoursPerPage + 1;
+  return anchors;
 }
+
+std::vector<BrickCountTable> CountStudPages(const BlueprintInputs& in, int studsPerPage,
+                                            const std::vector<int32_t>& anchorOf) {
+  const int s = std::max(1, studsPerPage);
+  const PageGrid pages = CalculateMultiplePages(in.MosaicWidth, in.MosaicHeight, s);
+  std::vector<BrickCountTable> counts(static_cast<size_t>(pages.across) * static_cast<size_t>(pages.down),
+                                      BrickCountTable(in.table->ColourCount));
+  const int w = std::max(0, in.MosaicWidth);
+  for (int y = 0; y < std::max(0, in.MosaicHeight); ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int32_t self = y * w + x;
+      // A brick whose top-left stud another brick covers is not counted.
+      if (anchorOf[static_cast<size_t>(self)] != self) continue;
+      const LayoutCell& cell = (*in.layout)(x, y);
+      const CountedSize size = CountedSizeOf(*in.table, cell);
+      counts[static_cast<size_t>(y / s) * static_cast<size_t>(pages.across) + static_cast<size_t>(x / s)].Add(
+          cell.colour, size.across, size.down);
+    }
+  }
+  return counts;
+}
+
+int PdfPageCount(const BlueprintInputs& in, const PdfOptions& options) {
+  if (in.table == nullptr || in.layout == nullptr || options.StudsPerPage < 1) return 0;
+  return TallyPages(in, options, CountTheMosaic(in, options.StudsPerPage)).Total();
+}
+
+namespace {
+
+PdfMetadata MetadataOf(const PdfOptions& options) {
+  PdfMetadata metadata;
+  metadata.Title = "Tessellora document";
+  metadata.Subject = "Tessellora PDF print";
+  metadata.Keywords = "Tessellora, Brick Build Blueprint";
+  metadata.Author = "Tessellora " TESSELLORA_VERSION " by the Tessellora developers";
+  metadata.Created = options.Date;
+  return metadata;
+}
+
+// A run of the document's pages drawn on a canvas of its own: the cover
+// and summary with the first, stud pages first..last-1 (row by row) and the
+// code pages with the last.
+struct SectionPages {
+  bool cover = false;
+  int first = 0;
+  int last = 0;
+  bool codes = false;
+  int firstPage = 1;  // the number of its first page in the document
+};
+
+struct DocumentSection {
+  SectionPages pages;
+  // What drawing it came to: the finished section, or why not.
+  Result<std::string> bytes = Error{"not drawn"};
+  std::string drawFailure;
+};
+
+// Draws a section and finishes its canvas. A failure while drawing keeps
+// the pages drawn before it, as for a whole document; any other failure is
+// the section's error. Throws nothing, as it may run on a thread of its own.
+void DrawSection(DocumentSection& section, const BlueprintInputs& in, const LanguageTexts& texts,
+                 const PdfOptions& options, const MosaicCounts& mosaic, const Progress& progress,
+                 std::function<void()> pageDone) {
+  if (progress.Cancelled()) return;
+  const SectionPages& pages = section.pages;
+  try {
+    PdfCanvas canvas(options.Paper, options.Landscape, pages.firstPage);
+    if (pages.cover) canvas.SetMetadata(MetadataOf(options));
+    Blueprint doc(canvas, in, texts, options, mosaic, progress, std::move(pageDone));
+    try {
+      if (pages.cover) doc.CoverAndSummary();
+      doc.StudPages(pages.first, pages.last);
+      if (pages.codes) doc.CodePages();
+    } catch (const std::exception& e) {
+      section.drawFailure = std::string("Drawing the PDF pages failed: ") + e.what();
+    }
+    if (progress.Cancelled()) return;
+    section.bytes = canvas.Finish();
+  } catch (const std::exception& e) {
+    section.bytes = Error{e.what()};
+  } catch (...) {
+    section.bytes = Error{"Drawing the PDF pages failed"};
+  }
+}
+
+SectionPages WholeDocument(int studPages) {
+  return SectionPages{true, 0, studPages, true, 1};
+}
+
+// The document in sections, when the machine has cores to draw them side by
+// side and the document is large enough to pay for joining them: cairo
+// writes one document on one thread only. The threads take the sections in
+// order, so the sections shrink towards the end (each about the work left
+// over twice the threads) and the threads finish close together. A stud page
+// weighs its bricks and a little for its frame and table; the cover weighs
+// its picture, which is reduced before it is placed.
+std::vector<SectionPages> PlanSections(const BlueprintInputs& in, const MosaicCounts& mosaic,
+                                       const PageTally& tally, unsigned threads) {
+  constexpr int kStudPagesForSections = 96;
+  constexpr int kSmallestSection = 24;  // stud pages
+  constexpr double kSectionsPerThread = 4.0;
+  constexpr double kPageWeight = 40.0;
+  constexpr double kPicturePixelsPerBrick = 400.0;
+  const int studPages = static_cast<int>(mosaic.pageCounts.size());
+  std::vector<SectionPages> sections;
+  if (threads < 2 || studPages < kStudPagesForSections) {
+    sections.push_back(WholeDocument(studPages));
+    return sections;
+  }
+  std::vector<double> weight(static_cast<size_t>(studPages), kPageWeight);
+  double left = 2 * kPageWeight;  // the summary
+  if (in.result != nullptr) {
+    left += static_cast<double>(in.result->width()) * in.result->height() / kPicturePixelsPerBrick;
+  }
+  const double cover = left;
+  for (size_t i = 0; i < weight.size(); ++i) {
+    for (const BrickCountTable::Entry& e : mosaic.pageCounts[i].Entries()) weight[i] += e.count;
+    left += weight[i];
+  }
+  // Not too many sections: each has fonts of its own in the file (some kB).
+  const double smallest =
+      std::max((left - cover) / studPages * kSmallestSection, left / (kSectionsPerThread * threads));
+  SectionPages section = WholeDocument(0);
+  section.codes = false;
+  double share = std::max(smallest, left / (2.0 * threads));
+  double filled = cover;
+  int page = tally.coverAndSummary;  // pages before stud page i
+  for (int i = 0; i < studPages; ++i) {
+    if (filled >= share) {
+      sections.push_back(section);
+      left -= filled;
+      share = std::max(smallest, left / (2.0 * threads));
+      section = SectionPages{false, i, i, false, page + 1};
+      filled = 0.0;
+    }
+    section.last = i + 1;
+    filled += weight[static_cast<size_t>(i)];
+    page += tally.studPages[static_cast<size_t>(i)];
+  }
+  section.codes = true;
+  sections.push_back(section);
+  return sections;
+}
+
+// Page steps of sections drawn on other threads, passed on to progress by the
+// thread that writes the document: progress's listener expects one thread.
+class StepRelay {
+ public:
+  explicit StepRelay(Progress& progress) : progress_(progress) {}
+
+  // On a drawing thread.
+  void PageDone() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++waiting_;
+    }
+    changed_.notify_one();
+  }
+  void SectionDone() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++sectionsDone_;
+    }
+    changed_.notify_one();
+  }
+
+  // On the writing thread: passes on the steps so far.
+  void Relay() {
+    int steps = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      steps = std::exchange(waiting_, 0);
+    }
+    for (; steps > 0; --steps) progress_.Step();
+  }
+  // Passes on steps until `sections` sections are done.
+  void RelayUntil(int sections) {
+    while (true) {
+      int steps = 0;
+      bool done = false;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return waiting_ > 0 || sectionsDone_ >= sections; });
+        steps = std::exchange(waiting_, 0);
+        done = sectionsDone_ >= sections;
+      }
+      for (; steps > 0; --steps) progress_.Step();
+      if (done) return;
+    }
+  }
+
+ private:
+  Progress& progress_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  int sectionsDone_ = 0;
+};
+
+// Draws the sections, side by side on up to `threads` threads; this thread
+// draws too and reports every page to progress.
+void DrawSections(std::vector<DocumentSection>& sections, unsigned threads, const BlueprintInputs& in,
+                  const LanguageTexts& texts, const PdfOptions& options, const MosaicCounts& mosaic,
+                  Progress& progress) {
+  if (sections.size() == 1) {
+    DrawSection(sections.front(), in, texts, options, mosaic, progress, [&progress] { progress.Step(); });
+    return;
+  }
+  StepRelay relay(progress);
+  std::atomic<size_t> next{0};
+  auto drawNext = [&](const std::function<void()>& pageDone) {
+    for (size_t p = next++; p < sections.size(); p = next++) {
+      DrawSection(sections[p], in, texts, options, mosaic, progress, pageDone);
+      relay.SectionDone();
+    }
+  };
+  std::vector<std::thread> helpers;
+  const size_t helperCount = std::min<size_t>(threads, sections.size()) - 1;
+  for (size_t t = 0; t < helperCount; ++t) {
+    try {
+      helpers.emplace_back([&] { drawNext([&relay] { relay.PageDone(); }); });
+    } catch (const std::system_error&) {
+      break;  // no more threads: the ones there take the other sections
+    }
+  }
+  drawNext([&] {
+    progress.Step();
+    relay.Relay();
+  });
+  relay.RelayUntil(static_cast<int>(sections.size()));
+  for (std::thread& helper : helpers) helper.join();
+}
+
+// The finished document from its drawn sections: those up to the first
+// that failed while drawing, and that failure.
+struct Joined {
+  PdfWritten written;
+  std::string bytes;
+  bool joinable = true;  // false: the sections' files could not be read for joining
+};
+
+Joined JoinSections(std::vector<DocumentSection>& sections) {
+  Joined joined;
+  std::vector<std::string> pieces;
+  for (DocumentSection& section : sections) {
+    if (!section.bytes) {
+      joined.written.status = Error{section.bytes.error()};
+      return joined;
+    }
+    pieces.push_back(std::move(*section.bytes));
+    if (!section.drawFailure.empty()) {
+      joined.written.drawFailure = section.drawFailure;
+      break;
+    }
+  }
+  if (pieces.size() == 1) {
+    joined.bytes = std::move(pieces.front());
+    return joined;
+  }
+  Result<std::string> whole = JoinPdfDocuments(pieces);
+  if (!whole) {
+    joined.written.status = Error{whole.error()};
+    joined.joinable = false;
+    return joined;
+  }
+  joined.bytes = std::move(*whole);
+  return joined;
+}
+
+std::vector<DocumentSection> SectionsOf(const std::vector<SectionPages>& plan) {
+  std::vector<DocumentSection> sections(plan.size());
+  for (size_t p = 0; p < plan.size(); ++p) sections[p].pages = plan[p];
+  return sections;
+}
+
+}  // namespace
 
 PdfWritten WritePdfBlueprint(const std::string& file, const BlueprintInputs& in, const PdfOptions& options,
                              Progress& progress) {
@@ -786,37 +1127,31 @@ PdfWritten WritePdfBlueprint(const std::string& file, const BlueprintInputs& in,
   written.status = CheckInputs(in, options);
   if (!written.status) return written;
 
-  PdfCanvas canvas(options.Paper, options.Landscape);
-  Blueprint doc(canvas, in, in.texts != nullptr ? *in.texts : LanguageTexts::BuiltinEnglish(), options,
-                progress);
-
-  PdfMetadata metadata;
-  metadata.Title = "Tessellora document";
-  metadata.Subject = "Tessellora PDF print";
-  metadata.Keywords = "Tessellora, Brick Build Blueprint";
-  metadata.Author = "Tessellora " TESSELLORA_VERSION " by the Tessellora developers";
-  metadata.Created = options.Date;
-  canvas.SetMetadata(metadata);
-
-  progress.SetLabel(doc.texts.Iact(iact::SavingPdf));
-  progress.SetMaximum(PdfPageCount(in, options));
+  const LanguageTexts& texts = in.texts != nullptr ? *in.texts : LanguageTexts::BuiltinEnglish();
+  const MosaicCounts mosaic = CountTheMosaic(in, options.StudsPerPage);
+  const PageTally tally = TallyPages(in, options, mosaic);
+  progress.SetLabel(texts.Iact(iact::SavingPdf));
+  progress.SetMaximum(tally.Total());
   progress.SetPosition(0);
 
-  std::string drawFailure;
-  try {
-    doc.CountTheMosaic();
-    doc.DrawPages();
-  } catch (const std::exception& e) {
-    drawFailure = std::string("Drawing the PDF pages failed: ") + e.what();
+  const unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<DocumentSection> sections = SectionsOf(PlanSections(in, mosaic, tally, threads));
+  DrawSections(sections, threads, in, texts, options, mosaic, progress);
+  Joined joined;
+  if (!progress.Cancelled()) joined = JoinSections(sections);
+  if (!joined.joinable) {
+    // A cairo whose files cannot be read for joining: the document in one piece.
+    progress.SetPosition(0);
+    sections = SectionsOf({WholeDocument(static_cast<int>(mosaic.pageCounts.size()))});
+    DrawSections(sections, 1, in, texts, options, mosaic, progress);
+    if (!progress.Cancelled()) joined = JoinSections(sections);
   }
   if (progress.Cancelled()) {
     written.status = Error{"Writing the PDF blueprint was cancelled"};
     return written;
   }
-
-  written.drawFailure = std::move(drawFailure);
-  Result<std::string> bytes = canvas.Finish();
-  written.status = bytes ? WriteFileAtomically(file, *bytes) : Status(Error{bytes.error()});
+  written = std::move(joined.written);
+  if (written.status) written.status = WriteFileAtomically(file, joined.bytes);
   return written;
 }
 

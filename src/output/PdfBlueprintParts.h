@@ -4,6 +4,7 @@
 // tables, and the number of pages a document will have.
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -25,9 +26,18 @@ inline constexpr int kCountedSide = 64;
 // Bricks per colour and size: a 2 x 4 and a 4 x 2 brick both count as long
 // side L = 4, short side S = 2. A brick counts by the size of its shape (in a
 // wall a 1 x 2 brick covers one cell and still counts as 1 x 2); by its
-// extents when the layout does not record the shape.
+// extents when the layout does not record the shape. Only the colour and
+// size pairs that occur take room, so that a table per stud page stays small.
 class BrickCountTable {
  public:
+  // The bricks of one colour and footprint.
+  struct Entry {
+    int colour = 0;
+    int longSide = 0;
+    int shortSide = 0;
+    int count = 0;
+  };
+
   explicit BrickCountTable(int colours = 0);
   void Clear();
   // Counts one brick at an anchor; false (nothing counted) for a colour out
@@ -37,11 +47,13 @@ class BrickCountTable {
   int Colours() const { return colours_; }
   // True when some colour has a brick of this footprint.
   bool SizeOccurs(int longSide, int shortSide) const;
+  // The pairs with a count, by colour, then long side, then short side.
+  const std::vector<Entry>& Entries() const { return entries_; }
 
  private:
-  static size_t Index(int colour, int longSide, int shortSide);
+  std::vector<Entry>::const_iterator Find(int colour, int longSide, int shortSide) const;
   int colours_ = 0;
-  std::vector<int> counts_;
+  std::vector<Entry> entries_;
 };
 
 // The sides of the part anchored in `cell`, as counted: its shape's width and
@@ -61,6 +73,17 @@ void CountBricks(const ColourTable& table, const LayoutGrid& layout, int x0, int
 // Numbers 1, 2, 3, ... for the colours with at least one counted brick, in
 // colour-table order; 0 for the others.
 std::vector<int> ColourSequenceOf(const BrickCountTable& counts);
+
+// The bricks each stud page counts, pages row by row: a brick counts on the
+// page of its top-left stud, so that the pages' tables add up to the whole
+// mosaic's. `anchorOf` is StudAnchors(in).
+std::vector<BrickCountTable> CountStudPages(const BlueprintInputs& in, int studsPerPage,
+                                            const std::vector<int32_t>& anchorOf);
+
+// Per stud (row by row) the index y x MosaicWidth + x of the anchor of the
+// brick that covers it; -1 where no brick of a colour of the table does.
+// Where bricks overlap, the one anchored last (row by row) covers the stud.
+std::vector<int32_t> StudAnchors(const BlueprintInputs& in);
 
 // Row numbers of the footprints that occur, in the order first met walking
 // the colours in table order, then L = 1.., then S = 1..

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Colour.h"
 #include "core/Image.h"
@@ -41,10 +42,20 @@ struct PdfMetadata {
   std::tm Created{};
 };
 
+// Joins documents made by PdfCanvas into one: the pages of each follow those
+// of the one before; the first one's document information stands for all,
+// and each keeps its own fonts. Fails, joining nothing, on a file in a form
+// it cannot read for this (a cross-reference stream instead of a table, a
+// page tree that is not one list of pages), which newer cairo versions may
+// write.
+Result<std::string> JoinPdfDocuments(const std::vector<std::string>& documents);
+
 class PdfCanvas {
  public:
-  // A document whose first page has the given paper and orientation.
-  PdfCanvas(int paper, bool landscape);
+  // A document whose pages have the given paper and orientation. A piece of
+  // a larger document (see JoinPdfDocuments) gives the number its first page
+  // has in the whole.
+  PdfCanvas(int paper, bool landscape, int firstPage = 1);
   ~PdfCanvas();
   PdfCanvas(const PdfCanvas&) = delete;
   PdfCanvas& operator=(const PdfCanvas&) = delete;
@@ -67,10 +78,34 @@ class PdfCanvas {
   // Draws the text with the top-left corner of its first character cell at
   // (x, y), without background.
   void Text(double x, double y, const std::string& text);
+  // Draws the text as Text() does, in the current font size and text
+  // colour, but at the next DrawDeferredTexts() (or NewPage), after what is
+  // drawn in between and in one go with the other texts deferred in its size
+  // and colour: texts between shapes cost the document several times as
+  // much. The file places a deferred text by an exact step from the one
+  // before it (a text whose step would not be exact is drawn at once); a
+  // renderer may round such a position differently from one written out, so
+  // a glyph lying exactly on a pixel fraction can come out a fraction over
+  // (poppler does, on some paper sizes). Only for texts that nothing drawn
+  // in between reaches.
+  void DeferText(double x, double y, const std::string& text);
+  // Draws the deferred texts, each size and colour in the order deferred.
+  // The font size and text colour stay as they were.
+  void DrawDeferredTexts();
+
   // Advance width of the text and height of a character cell (ascent plus
   // descent) in the current font, in units.
   double TextWidth(const std::string& text);
   double TextHeight();
+  // Where the text's glyphs put ink in the current font, relative to the
+  // point Text() places it at; all zero for a text without ink.
+  struct InkBox {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+  };
+  InkBox TextInk(const std::string& text);
 
   // Outline (one unit wide, inside the rectangle) and fill; either may be
   // left out.
@@ -93,7 +128,20 @@ class PdfCanvas {
 
  private:
   struct Cairo;
+  struct TextRun;
   void ApplyFont();
+  // The glyphs of the text in the current font size, laid out once; null
+  // for a text cairo cannot lay out, which is then drawn as it comes.
+  const TextRun* RunOf(const std::string& text);
+  // Draws the Text() calls not drawn yet; before anything else is drawn.
+  void FlushText();
+  // Cairo's matrix for page units, or the identity for points.
+  void InUnits();
+  void InPoints();
+  // Makes the colour cairo's source unless it is already.
+  void Source(const Rgb& colour);
+  // Where cairo starts the glyphs of a text drawn at (x, y).
+  void GlyphOrigin(double x, double y, double& gx, double& gy);
 
   std::unique_ptr<Cairo> cairo_;
   int width_ = 0;

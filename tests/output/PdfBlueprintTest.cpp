@@ -67,6 +67,18 @@ std::string PageText(const std::string& pdf, int page) {
   return CommandOutput("pdftotext -layout -f " + p + " -l " + p + " " + Quote(pdf) + " -");
 }
 
+// The text of every page as laid out; pdftotext ends each with a form feed.
+std::vector<std::string> PageTexts(const std::string& pdf) {
+  const std::string text = CommandOutput("pdftotext -layout " + Quote(pdf) + " -");
+  std::vector<std::string> pages;
+  size_t start = 0;
+  for (size_t end = text.find('\f'); end != std::string::npos; end = text.find('\f', start)) {
+    pages.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pages;
+}
+
 // Runs of blanks as one space: pdftotext measures the gaps between words,
 // not the blanks that were written.
 std::string Squeezed(const std::string& text) {
@@ -315,6 +327,41 @@ TEST(BrickCounts, LongBricksAreCountedUpToTheLargestShapeSide) {
   EXPECT_EQ(SizeSequence(counts).Row(32, 1), 1);
 }
 
+// Each stud page counts the bricks whose top-left stud it holds, so that
+// the pages' tables add up to the whole mosaic's: a 2 x 1 brick reaching
+// from the first page into the second counts on the first only.
+TEST(BrickCounts, StudPagesCountTheBricksAnchoredOnThem) {
+  const ColourTable table = MakeTable(3, {{"3005", {1, 1}}, {"3004", {2, 1}}});
+  LayoutGrid layout(4, 2);
+  layout(0, 0) = {0, 1, 1};
+  layout(1, 0) = {1, 2, 1};  // over studs 1 and 2: both pages
+  layout(2, 0) = {1, 0, 0};
+  layout(3, 0) = {0, 1, 1};
+  layout(0, 1) = {0, 1, 1};
+  layout(1, 1) = {-1, 1, 1};  // empty
+  layout(2, 1) = {2, 2, 1};
+  layout(3, 1) = {2, 0, 0};
+  BlueprintInputs in;
+  in.table = &table;
+  in.layout = &layout;
+  in.MosaicWidth = 4;
+  in.MosaicHeight = 2;
+  const std::vector<BrickCountTable> pages = CountStudPages(in, 2, StudAnchors(in));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].Count(0, 1, 1), 2);
+  EXPECT_EQ(pages[0].Count(1, 2, 1), 1);
+  EXPECT_EQ(pages[1].Count(1, 2, 1), 0);
+  EXPECT_EQ(pages[1].Count(0, 1, 1), 1);
+  EXPECT_EQ(pages[1].Count(2, 2, 1), 1);
+  BrickCountTable whole(3);
+  CountBricks(table, layout, 0, 0, 4, 2, whole);
+  for (const BrickCountTable::Entry& e : whole.Entries()) {
+    const int onPages =
+        pages[0].Count(e.colour, e.longSide, e.shortSide) + pages[1].Count(e.colour, e.longSide, e.shortSide);
+    EXPECT_EQ(onPages, e.count) << "colour " << e.colour << ", " << e.shortSide << " x " << e.longSide;
+  }
+}
+
 TEST(PdfBlueprint, ThirtyThreeByTwentyGivesTwoStudPages) {
   REQUIRE_POPPLER();
   PdfFixture f;
@@ -543,6 +590,91 @@ TEST(PdfBlueprint, WhiteBricksOnStudPagesAndLimitedSwatches) {
   // The grey extent of the mosaic in the page map: 31 x 19 units at (50, 305).
   EXPECT_EQ(summary.At(52, 318), (Rgb{0xDE, 0xDE, 0xDE}));
   EXPECT_EQ(summary.At(82, 332), (Rgb{255, 255, 255}));  // second page cell, beyond the mosaic
+}
+
+// A mural of 110 stud pages, drawn in sections side by side where the
+// machine has the cores: the pages come in order, each footer with the
+// page's own number, and as many as PdfPageCount says.
+TEST(PdfBlueprint, PagesOfALargeDocumentAreNumberedThrough) {
+  REQUIRE_POPPLER();
+  PdfFixture f;
+  f.layout = LayoutGrid(88, 80);
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 88; ++x) f.layout(x, y) = {(x / 3 + y) % 3, 1, 1};
+  }
+  f.in.MosaicWidth = 88;
+  f.in.MosaicHeight = 80;
+  f.options.StudsPerPage = 8;
+  const std::string file = f.Write();
+  const int pages = PdfPageCount(f.in, f.options);
+  ASSERT_EQ(PageCount(file), pages);
+  EXPECT_EQ(f.progress.Position(), pages);
+  const std::vector<std::string> texts = PageTexts(file);
+  ASSERT_EQ(static_cast<int>(texts.size()), pages);
+  for (int page = 2; page <= pages; ++page) {
+    const std::string footer = "Page " + std::to_string(page) + " | Project";
+    EXPECT_TRUE(Has(Squeezed(texts[static_cast<size_t>(page - 1)]), footer)) << "page " << page;
+  }
+  // Stud pages row by row: page 3 is 1,1, page 4 is 2,1 and page 14 is 1,2.
+  EXPECT_TRUE(Has(Squeezed(texts[2]), "1,1"));
+  EXPECT_TRUE(Has(Squeezed(texts[3]), "2,1"));
+  EXPECT_TRUE(Has(Squeezed(texts[13]), "1,2"));
+}
+
+// Documents joined into one: the pages of each follow those of the one
+// before, each with its size, and the first one's document information
+// stands for the whole.
+TEST(PdfJoin, PagesOfEachDocumentFollowInOrder) {
+  REQUIRE_POPPLER();
+  test::ScratchFolder scratch;
+  PdfCanvas first(kPaperA4, false);
+  PdfMetadata metadata;
+  metadata.Title = "The whole";
+  first.SetMetadata(metadata);
+  first.Text(100, 100, "first page");
+  first.NewPage();
+  first.Text(100, 100, "second page");
+  PdfCanvas second(kPaperA3, false, 3);
+  second.Text(100, 100, "third page on A3");
+  second.Rectangle(100, 200, 300, 300, Rgb{0, 0, 0}, Rgb{20, 40, 200});
+  PdfCanvas third(kPaperA4, true, 4);
+  third.Text(100, 100, "fourth page");
+  std::vector<std::string> documents;
+  for (PdfCanvas* canvas : {&first, &second, &third}) {
+    Result<std::string> bytes = canvas->Finish();
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    documents.push_back(*bytes);
+  }
+  const Result<std::string> joined = JoinPdfDocuments(documents);
+  ASSERT_TRUE(joined.ok()) << joined.error();
+  const std::string file = scratch.Write("joined.pdf", *joined);
+  ASSERT_EQ(PageCount(file), 4);
+  const char* const texts[] = {"first page", "second page", "third page on A3", "fourth page"};
+  for (int page = 1; page <= 4; ++page) {
+    EXPECT_TRUE(Has(PageWords(file, page), texts[page - 1])) << PageWords(file, page);
+  }
+  EXPECT_TRUE(Has(Squeezed(Info(file)), "Title: The whole"));
+  EXPECT_TRUE(Has(Squeezed(CommandOutput("pdfinfo -f 3 -l 4 " + Quote(file))), "Page 3 size: 842 x 1190"));
+  EXPECT_TRUE(Has(Squeezed(CommandOutput("pdfinfo -f 3 -l 4 " + Quote(file))), "Page 4 size: 842 x 595"));
+  const Raster onA3 = RenderPage(file, 3);
+  ASSERT_GT(onA3.width, 1000);
+  EXPECT_EQ(onA3.At(200, 250), (Rgb{20, 40, 200}));
+}
+
+TEST(PdfJoin, RefusesFilesItCannotRead) {
+  PdfCanvas canvas(kPaperA4, false);
+  canvas.Text(100, 100, "alone");
+  const Result<std::string> bytes = canvas.Finish();
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  const Result<std::string> one = JoinPdfDocuments({*bytes});
+  ASSERT_TRUE(one.ok());
+  EXPECT_EQ(*one, *bytes);
+  EXPECT_FALSE(JoinPdfDocuments({}).ok());
+  std::string cut = *bytes;
+  cut.resize(cut.size() / 2);  // no cross-reference table
+  for (const std::string& broken : {std::string("not a PDF"), cut}) {
+    EXPECT_FALSE(JoinPdfDocuments({*bytes, broken}).ok()) << broken.substr(0, 20);
+  }
 }
 
 TEST(SavePdf, SavedWithMessageOrOpened) {
