@@ -229,6 +229,9 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     request.height = height;
     request.settings = &settings;
     request.selection = &s.Selection;
+    // The limiting rounds below match again from this match's kept work.
+    MatchReuse reuse;
+    request.reuse = &reuse;
     MatchResult match = ResampleAndMatch(source.picture, t, request, progress, app.log);
     s.SourcePrepared = match.sourcePrepared;
     ok = match.completed;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/Numbers.h"
+#include "core/Parallel.h"
 
 namespace tessellora {
 
@@ -135,12 +136,21 @@ void SortedCandidates(const int32_t* distances, int n, std::vector<int32_t>& d, 
 #define TESSELLORA_DISTANCE_CLONES
 #endif
 
+// The least of the distances and how many colours are at it.
+struct Least {
+  int16_t distance;
+  int colours;
+};
+
 // Distances of the pixel to n (a multiple of 16) colours in 16-bit lanes and
-// their minimum.
-TESSELLORA_DISTANCE_CLONES int16_t ActiveDistances(
-    const int16_t* __restrict red, const int16_t* __restrict green, const int16_t* __restrict blue,
-    const int16_t* __restrict hue, int n, int16_t pr, int16_t pg, int16_t pb, int16_t ph, bool useHue,
-    int16_t* __restrict out) {
+// their minimum. The count is a loop of its own, without branches, so that
+// it is vectorised too.
+TESSELLORA_DISTANCE_CLONES Least ActiveDistances(const int16_t* __restrict red,
+                                                 const int16_t* __restrict green,
+                                                 const int16_t* __restrict blue,
+                                                 const int16_t* __restrict hue, int n, int16_t pr, int16_t pg,
+                                                 int16_t pb, int16_t ph, bool useHue,
+                                                 int16_t* __restrict out) {
   for (int c = 0; c < n; ++c) {
     const int16_t dr = static_cast<int16_t>(pr - red[c]);
     const int16_t dg = static_cast<int16_t>(pg - green[c]);
@@ -152,12 +162,52 @@ TESSELLORA_DISTANCE_CLONES int16_t ActiveDistances(
   }
   int16_t min = out[0];
   for (int c = 1; c < n; ++c) min = std::min(min, out[c]);
-  return min;
+  int at = 0;
+  for (int c = 0; c < n; ++c) at += out[c] == min ? 1 : 0;
+  return {min, at};
+}
+
+// The colour the candidate sort puts first among `tied` colours (ascending
+// indices of a table of n) that share the least distance, all others being
+// farther. Each pass of the sort leaves every chain of positions (a gap
+// apart) stably sorted, so the tied colours go to the front of their chain
+// in the order they had, whatever the farther colours' distances are: where
+// they stand is all that counts, and the last pass (gap 1) puts the one
+// standing first before all others.
+int FirstOfTied(const std::vector<int>& tied, int n) {
+  thread_local std::vector<int> holder;  // the tied colour at each position 1..n, or -1
+  holder.assign(static_cast<size_t>(n) + 1, -1);
+  for (int c : tied) holder[static_cast<size_t>(c) + 1] = c;
+  int gap = 1;
+  do {
+    gap = 3 * gap + 1;
+  } while (gap <= n);
+  for (gap /= 3; gap > 1; gap /= 3) {
+    for (int start = 1; start <= gap && start <= n; ++start) {
+      int front = start;  // the chain's next position for a tied colour
+      for (int at = start; at <= n; at += gap) {
+        const int c = holder[static_cast<size_t>(at)];
+        if (c < 0) continue;
+        holder[static_cast<size_t>(at)] = -1;
+        holder[static_cast<size_t>(front)] = c;
+        front += gap;
+      }
+    }
+  }
+  for (int at = 1; at <= n; ++at)
+    if (holder[static_cast<size_t>(at)] >= 0) return holder[static_cast<size_t>(at)];
+  return tied.empty() ? 0 : tied.front();
 }
 
 }  // namespace
 
 int ColourMatcher::Best(const Rgb& pixel) const {
+  bool alone = false;
+  return Best(pixel, alone);
+}
+
+int ColourMatcher::Best(const Rgb& pixel, bool& alone) const {
+  alone = false;
   if (count_ <= 0) return 0;
   const int n = static_cast<int>(activeRed_.size());
   if (n > 0) {
@@ -165,18 +215,22 @@ int ColourMatcher::Best(const Rgb& pixel) const {
     // puts first; only a shared minimum needs the sort to decide the tie.
     thread_local std::vector<int16_t> distances;
     distances.resize(static_cast<size_t>(n));
-    const int16_t min = ActiveDistances(
+    const Least least = ActiveDistances(
         activeRed_.data(), activeGreen_.data(), activeBlue_.data(), activeHue_.data(), n,
         static_cast<int16_t>(pixel.red), static_cast<int16_t>(pixel.green), static_cast<int16_t>(pixel.blue),
         static_cast<int16_t>(useHue_ ? HueStep(pixel) : 0), useHue_, distances.data());
-    int shared = 0;
-    int at = 0;
-    for (int k = 0; k < n; ++k) {
-      if (distances[static_cast<size_t>(k)] == min) {
-        if (shared++ == 0) at = k;
-      }
+    if (least.colours == 1) {
+      alone = true;
+      const auto at = std::find(distances.begin(), distances.end(), least.distance) - distances.begin();
+      return activeIndex_[static_cast<size_t>(at)];
     }
-    if (shared == 1) return activeIndex_[static_cast<size_t>(at)];
+    // A shared least distance: the candidate sort decides, and for its first
+    // place only where the tied colours stand counts.
+    thread_local std::vector<int> tied;
+    tied.clear();
+    for (size_t k = 0; k < activeIndex_.size(); ++k)
+      if (distances[k] == least.distance) tied.push_back(activeIndex_[k]);
+    return FirstOfTied(tied, count_);
   }
   return CandidateOrder(pixel)[1] - 1;
 }
@@ -206,71 +260,118 @@ class MatchMemo {
  public:
   struct Entry {
     uint32_t key = 0xFFFFFFFFu;  // no colour has this key
+    bool alone = false;
     std::array<int, 3> ranks{};
   };
+  // Room for about twice the pixels one worker sees, at most 2^15 entries:
+  // a small picture does not pay for a large memory it never fills.
+  explicit MatchMemo(int64_t pixels) {
+    while (bits_ < 15 && (int64_t{1} << bits_) < 2 * pixels) ++bits_;
+    entries_.resize(size_t{1} << bits_);
+  }
   Entry& Slot(uint32_t rgb) {
-    const uint32_t hash = (rgb * 2654435761u) >> (32 - kBits);
+    const uint32_t hash = (rgb * 2654435761u) >> (32 - bits_);
     return entries_[hash];
   }
 
  private:
-  static constexpr int kBits = 15;
-  std::vector<Entry> entries_ = std::vector<Entry>(size_t{1} << kBits);
+  int bits_ = 8;
+  std::vector<Entry> entries_;
 };
+
+// The entry of a pixel colour, matched on a miss.
+const MatchMemo::Entry& Matched(MatchMemo& memo, const ColourMatcher& matcher, uint32_t pixel,
+                                bool wantRanked) {
+  const uint32_t key = pixel & 0xFFFFFFu;
+  MatchMemo::Entry& slot = memo.Slot(key);
+  if (slot.key != key) {
+    const Rgb rgb = RgbOf(pixel);
+    if (wantRanked) {
+      slot.ranks = matcher.BestThree(rgb);
+      slot.alone = false;
+    } else {
+      slot.ranks = {matcher.Best(rgb, slot.alone), -1, -1};
+    }
+    slot.key = key;
+  }
+  return slot;
+}
+
+// Runs match(y, memo) over the rows on all cores, each worker with a memo of
+// its own; the cancel flag is polled before each row and the progress moves
+// once per row. Returns whether every row was matched.
+template <typename MatchRow>
+bool MatchRows(int width, int height, Progress& progress, MatchRow match) {
+  progress.SetMaximum(height - 1);
+  std::atomic<int> rowsDone{0};
+  const int threads = static_cast<int64_t>(width) * height >= 8192 ? ThreadsFor(height, 1) : 1;
+  std::vector<MatchMemo> memos(static_cast<size_t>(threads),
+                               MatchMemo(static_cast<int64_t>(width) * height / threads));
+  ParallelFor(height, threads, [&](int y, int thread) {
+    if (progress.Cancelled()) return;
+    match(y, memos[static_cast<size_t>(thread)]);
+    progress.SetPosition(rowsDone.fetch_add(1) + 1);
+  });
+  return rowsDone.load() == height;
+}
 
 }  // namespace
 
-MatchOutput MatchPicture(const Image& picture, const ColourMatcher& matcher, bool wantRanked,
-                         Progress& progress) {
+MatchOutput MatchPicture(Image picture, const ColourMatcher& matcher, bool wantRanked, Progress& progress,
+                         std::vector<uint8_t>* alone,
+                         const std::function<void(int y, const uint32_t* row)>& rowDone) {
   MatchOutput out;
   const int width = picture.width();
   const int height = picture.height();
-  out.matched = picture;
+  // Each pixel is read before its matched colour takes its place.
+  out.matched = std::move(picture);
   out.grid.Resize(width, height);
   if (wantRanked)
     for (auto& image : out.ranked) image = Image(width, height, 0xFF000000u);
+  if (alone) alone->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   progress.SetMaximum(height - 1);
   if (matcher.ColourCount() <= 0) return out;  // nothing to match against
 
-  std::atomic<int> nextRow{0};
-  std::atomic<int> rowsDone{0};
-  auto worker = [&] {
-    MatchMemo memo;
-    for (;;) {
-      if (progress.Cancelled()) return;
-      const int y = nextRow.fetch_add(1);
-      if (y >= height) return;
-      const uint32_t* in = picture.row(y);
-      uint32_t* matched = out.matched.row(y);
-      for (int x = 0; x < width; ++x) {
-        const uint32_t key = in[x] & 0xFFFFFFu;
-        MatchMemo::Entry& slot = memo.Slot(key);
-        if (slot.key != key) {
-          const Rgb rgb = RgbOf(in[x]);
-          slot.ranks = wantRanked ? matcher.BestThree(rgb) : std::array<int, 3>{matcher.Best(rgb), -1, -1};
-          slot.key = key;
-        }
-        const int best = slot.ranks[0];
-        out.grid(x, y) = best;
-        matched[x] = matcher.Value(best);
-        if (wantRanked) {
-          for (size_t k = 0; k < 3; ++k) {
-            const int c = slot.ranks[k] >= 0 ? slot.ranks[k] : best;
-            out.ranked[k].at(x, y) = matcher.Value(c);
-          }
+  out.completed = MatchRows(width, height, progress, [&](int y, MatchMemo& memo) {
+    uint32_t* matched = out.matched.row(y);
+    for (int x = 0; x < width; ++x) {
+      const MatchMemo::Entry& slot = Matched(memo, matcher, matched[x], wantRanked);
+      const int best = slot.ranks[0];
+      out.grid(x, y) = best;
+      matched[x] = matcher.Value(best);
+      if (alone)
+        (*alone)[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = slot.alone;
+      if (wantRanked) {
+        for (size_t k = 0; k < 3; ++k) {
+          const int c = slot.ranks[k] >= 0 ? slot.ranks[k] : best;
+          out.ranked[k].at(x, y) = matcher.Value(c);
         }
       }
-      progress.SetPosition(rowsDone.fetch_add(1) + 1);
     }
-  };
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int threads = static_cast<long long>(width) * height >= 8192 ? std::min(cores, 8) : 1;
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& thread : pool) thread.join();
-  out.completed = rowsDone.load() == height;
+    if (rowDone) rowDone(y, matched);
+  });
   return out;
+}
+
+bool RematchAfterSwitchingOff(const Image& picture, const ColourMatcher& matcher, MatchOutput& out,
+                              std::vector<uint8_t>& alone, Progress& progress) {
+  const int width = picture.width();
+  const int height = picture.height();
+  progress.SetMaximum(height - 1);
+  if (matcher.ColourCount() <= 0) return false;  // as MatchPicture: nothing to match against
+  return MatchRows(width, height, progress, [&](int y, MatchMemo& memo) {
+    const uint32_t* in = picture.row(y);
+    uint32_t* matched = out.matched.row(y);
+    uint8_t* lone = alone.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int x = 0; x < width; ++x) {
+      int& colour = out.grid(x, y);
+      if (lone[x] != 0 && matcher.IsActive(colour)) continue;
+      const MatchMemo::Entry& slot = Matched(memo, matcher, in[x], false);
+      colour = slot.ranks[0];
+      matched[x] = matcher.Value(colour);
+      lone[x] = slot.alone;
+    }
+  });
 }
 
 }  // namespace tessellora

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Colour.h"
@@ -48,11 +49,16 @@ class ColourMatcher {
 
   // The index of the colour the candidate sort puts first for this pixel.
   int Best(const Rgb& pixel) const;
+  // The same, and whether that colour was the only active one at the least
+  // distance. Such a colour stays the best while it is active, whichever
+  // other colours are switched off: distances do not depend on the marks.
+  int Best(const Rgb& pixel, bool& alone) const;
   // The first three candidates in sort order (fewer when the table has
   // fewer colours; missing ones are -1).
   std::array<int, 3> BestThree(const Rgb& pixel) const;
 
   int ColourCount() const { return count_; }
+  bool IsActive(int c) const { return excluded_[static_cast<size_t>(c)] == 0; }
   // Display value (0xFFRRGGBB) of a colour.
   uint32_t Value(int c) const { return values_[static_cast<size_t>(c)]; }
 
@@ -82,8 +88,25 @@ struct MatchOutput {
 
 // The matching pass over a picture of one pixel per stud. Rows run on all
 // cores; the cancel flag is polled before each row and the progress moves
-// once per row. Each distinct pixel colour is matched once.
-MatchOutput MatchPicture(const Image& picture, const ColourMatcher& matcher, bool wantRanked,
-                         Progress& progress);
+// once per row. Each distinct pixel colour is matched once. With `alone`
+// (and without ranks) it also notes per stud whether its colour was alone
+// at the least distance (see ColourMatcher::Best).
+// The picture is taken by value: a caller that needs it no more moves it in,
+// and the matched picture takes its place. `rowDone`, when set, is told each
+// row of the matched picture as soon as it is final, on the thread that
+// matched it (rows come in any order).
+MatchOutput MatchPicture(Image picture, const ColourMatcher& matcher, bool wantRanked, Progress& progress,
+                         std::vector<uint8_t>* alone = nullptr,
+                         const std::function<void(int y, const uint32_t* row)>& rowDone = {});
+
+// Matches `out` (a MatchPicture of the same picture without ranks, with its
+// `alone` marks) again after colours were switched off: `matcher` has the
+// new active marks, all of which were active before. A stud keeps its
+// colour when that is still active and was alone at the least distance;
+// the others are matched anew. The result, marks included, equals a new
+// MatchPicture with `matcher`. Returns false after a cancel (rows not
+// reached keep their old colours).
+bool RematchAfterSwitchingOff(const Image& picture, const ColourMatcher& matcher, MatchOutput& out,
+                              std::vector<uint8_t>& alone, Progress& progress);
 
 }  // namespace tessellora

@@ -6,12 +6,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/Image.h"
 #include "core/Logbook.h"
 #include "core/MosaicSettings.h"
 #include "core/Progress.h"
+#include "imaging/Imaging.h"
 #include "tables/ColourTable.h"
 #include "tables/LayoutGrid.h"
 
@@ -38,6 +40,8 @@ void ComputeCropSelection(CropSelection& selection, int width, int height, int p
 // The picture cut to the selection (columns SelX1..SelX2-1, rows SelY1..SelY2-1).
 Image CropToSelection(const Image& picture, const CropSelection& selection);
 
+class MatchReuse;
+
 struct MatchRequest {
   int width = 0;   // mosaic width in studs
   int height = 0;  // mosaic height in studs
@@ -52,6 +56,15 @@ struct MatchRequest {
   // A picture matched elsewhere (in another colour space) that replaces the
   // result picture when it returns one.
   std::function<std::optional<Image>()> replacementPicture;
+  // Kept work of earlier calls for the same picture and request (see
+  // MatchReuse); filled and used when set.
+  MatchReuse* reuse = nullptr;
+  // Told each row of the result picture as soon as it is final, on the
+  // thread that matched it, in any order, when the matching pass makes the
+  // result picture (no cartoon colours, photo mosaic, replacement or kept
+  // work); the row stays where it is in the result's picture. Lets a writer
+  // start on the rows while later ones are still being matched.
+  std::function<void(int y, const uint32_t* row)> rowMatched;
 };
 
 struct MatchResult {
@@ -62,11 +75,46 @@ struct MatchResult {
   bool sourcePrepared = false;  // a colour mode other than 0 prepared the picture
 };
 
+// What ResampleAndMatch keeps for its next call with the same picture and
+// request, so that colour limiting, which only switches colours off between
+// its rounds, redoes only what the active colours change: the crop, the
+// resample and a colour mode that does not read the table are reused, and a
+// stud is matched again only when its colour was switched off or shared the
+// least distance with another colour. Results are those of a call without
+// it. Serves one picture: the picture must stay alive and unchanged while
+// it is used (calls with another picture, size, settings or table colours
+// start afresh).
+class MatchReuse {
+ public:
+  MatchReuse();
+  ~MatchReuse();
+  MatchReuse(const MatchReuse&) = delete;
+  MatchReuse& operator=(const MatchReuse&) = delete;
+
+  struct Kept;
+  Kept& kept() { return *kept_; }
+
+ private:
+  std::unique_ptr<Kept> kept_;
+};
+
 // `working` is the prepared source (with the photo filter merged when it is
 // on). Logs errors::kMatching when matching fails and errors::kColourMode
 // when the picture could not be prepared by its colour mode.
 MatchResult ResampleAndMatch(const Image& working, const ColourTable& table, const MatchRequest& request,
                              Progress& progress, Logbook& log);
+
+// How ResampleAndMatch cuts and resizes a picture of pictureWidth x
+// pictureHeight for `request`, after setting its selection as
+// ResampleAndMatch does; nothing for the smart resize, which has no filter
+// kernel. LoadResampled follows such a plan while the picture loads, and
+// MatchResampled goes on from its result.
+std::optional<ResamplePlan> PlanResample(int pictureWidth, int pictureHeight, const MatchRequest& request);
+
+// ResampleAndMatch from a picture already cut and resized by the plan of
+// PlanResample: the same result. (It keeps no work for a MatchReuse.)
+MatchResult MatchResampled(Image resampled, const ColourTable& table, const MatchRequest& request,
+                           Progress& progress, Logbook& log);
 
 // The picture as matching resamples it, alpha kept: cut to the selection
 // (unless a wall or no automatic crop) and resized with the resize method to

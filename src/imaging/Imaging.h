@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Image.h"
@@ -29,8 +30,10 @@ struct LoadedPicture {
 Result<LoadedPicture> LoadPicture(const std::string& path, int64_t maxPixels = kMaxPicturePixels);
 Result<LoadedPicture> DecodePicture(const std::string& bytes, int64_t maxPixels = kMaxPicturePixels);
 
-// Writers. PNG keeps alpha when withAlpha is set; JPEG quality 1..100; BMP is
-// 24-bit. Files are written atomically.
+// Writers. PNG keeps alpha when withAlpha is set; pictures of 4 megapixels
+// and more (rendered mosaics) are compressed on all cores, in a file that
+// does not depend on their number. JPEG quality 1..100; BMP is 24-bit.
+// Files are written atomically.
 Status SavePng(const Image& image, const std::string& path, bool withAlpha = false);
 Status SaveJpeg(const Image& image, const std::string& path, int quality = 90);
 // A BMP write stops (writing nothing) when `stop` answers true between
@@ -43,6 +46,26 @@ using BmpRowSource = std::function<const uint32_t*(int y, uint32_t* scratch)>;
 // row first), so that no picture of the whole size need exist.
 Status SaveBmpRows(int width, int height, const BmpRowSource& rowAt, const std::string& path,
                    const std::function<bool()>& stop = {});
+
+// EncodePng of a picture whose rows come one after another, top to bottom,
+// for the sizes EncodePng writes row by row (Writes): the same file, made
+// while later rows are still being made. An error stays until Finish.
+class PngRowWriter {
+ public:
+  static bool Writes(int width, int height);
+  PngRowWriter(int width, int height, bool withAlpha = false);
+  ~PngRowWriter();
+  PngRowWriter(const PngRowWriter&) = delete;
+  PngRowWriter& operator=(const PngRowWriter&) = delete;
+
+  void WriteRow(const uint32_t* row);  // width pixels
+  // The file, once every row was written.
+  Result<std::string> Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The same encoders into memory: the bytes of a complete file.
 Result<std::string> EncodePng(const Image& image, bool withAlpha = false);
@@ -82,6 +105,58 @@ class ResampleBands {
   int width_ = 0;
   int height_ = 0;
 };
+
+// Resample of a picture that arrives row by row, top to bottom, as a decoder
+// makes it: the result is what Resample gives for the whole picture, which
+// never needs to exist. Only the rows the target rows still to come read are
+// held.
+class RowResampler {
+ public:
+  RowResampler(int sourceWidth, int sourceHeight, int width, int height, ResampleFilter filter);
+  ~RowResampler();
+  RowResampler(RowResampler&&) noexcept;
+  RowResampler& operator=(RowResampler&&) noexcept;
+
+  // The next source row, sourceWidth pixels.
+  void AddRow(const uint32_t* row);
+  // The resampled picture, once every source row has come.
+  Image Finish();
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+};
+
+// How LoadResampled cuts and resizes a picture while it loads: columns
+// x1..x2-1 and rows y1..y2-1 (within the picture), resampled to
+// width x height with the filter.
+struct ResamplePlan {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+  int width = 1;
+  int height = 1;
+  ResampleFilter filter = ResampleFilter::Linear;
+};
+
+struct LoadedResampled {
+  Image image;             // resampled by the plan, or the whole picture without one
+  bool resampled = false;  // a plan was followed
+  bool hasAlpha = false;   // the file carried an alpha channel
+  int pictureWidth = 0;    // the size of the picture in the file
+  int pictureHeight = 0;
+};
+
+// LoadPicture, then Resample of the plan's rectangle, when `plan` (asked
+// with the picture's size) gives one; the whole picture when it gives none.
+// The pixels are the same either way, but a PNG file of 8-bit RGB or RGBA
+// without interlacing is resampled as it is decoded, without the whole
+// picture ever existing.
+// The errors are LoadPicture's.
+Result<LoadedResampled> LoadResampled(
+    const std::string& path, const std::function<std::optional<ResamplePlan>(int width, int height)>& plan,
+    int64_t maxPixels = kMaxPicturePixels);
 
 // Resize method 3 ("Smart (preserve edges)"): nearest neighbour when
 // enlarging; otherwise the average of the opaque pixels of the 3 x 3 window

@@ -3,7 +3,10 @@
 // interface. Channel access and packing come from core/Colour.h.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Colour.h"
 #include "core/Result.h"
@@ -44,6 +47,28 @@ Status CheckDataSize(const char* format, int64_t width, int64_t height, const ch
                      int64_t held);
 
 Result<LoadedPicture> DecodePng(const std::string& bytes, int64_t maxPixels);
+// The same decoders on bytes held elsewhere (a file read into memory of
+// its own).
+Result<LoadedPicture> DecodePngBytes(std::string_view bytes, int64_t maxPixels);
+Result<LoadedPicture> DecodeJpegBytes(std::string_view bytes, int64_t maxPixels);
+// The two ways of each PNG codec, which the tests compare. DecodePng uses
+// our decoder for larger common files (8-bit RGB or RGBA, not interlaced,
+// well formed), libpng for everything else; ours answers nothing for a file
+// it does not take. EncodePng uses libpng for small pictures and the strip
+// encoder (strips of about `stripBytes` raw bytes) for large ones.
+Result<LoadedPicture> DecodePngWithLibpng(std::string_view bytes, int64_t maxPixels);
+std::optional<LoadedPicture> DecodeCommonPng(std::string_view bytes, int64_t maxPixels);
+// Our PNG decoder row by row: `start` is told the picture's size and
+// whether it has alpha once the file is known to be one our decoder takes,
+// and may decline (false); then every row, top to bottom, goes to `row` on
+// the calling thread. Returns whether every row came; false also when
+// declined or when anything is wrong with the file (rows already handed out
+// are then to be thrown away).
+bool DecodeCommonPngRows(std::string_view bytes, int64_t maxPixels,
+                         const std::function<bool(int width, int height, bool hasAlpha)>& start,
+                         const std::function<void(int y, const uint32_t* row)>& row);
+Result<std::string> EncodePngWithLibpng(const Image& image, bool withAlpha);
+Result<std::string> EncodePngInStrips(const Image& image, bool withAlpha, int64_t stripBytes);
 Result<LoadedPicture> DecodeJpeg(const std::string& bytes, int64_t maxPixels);
 Result<LoadedPicture> DecodeBmp(const std::string& bytes, int64_t maxPixels);
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imaging/ImagingInternal.h"
@@ -90,7 +91,7 @@ struct DecodeState {
 
 // False when libjpeg failed (message in state.error.message); a refused
 // picture is reported through state.refusal.
-bool RunDecode(jpeg_decompress_struct& info, const std::string& bytes, DecodeState& state) {
+bool RunDecode(jpeg_decompress_struct& info, std::string_view bytes, DecodeState& state) {
   if (setjmp(state.error.jump)) return false;
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -203,7 +204,7 @@ bool RunEncode(jpeg_compress_struct& info, EncodeState& state) {
 
 }  // namespace
 
-Result<LoadedPicture> DecodeJpeg(const std::string& bytes, int64_t maxPixels) {
+Result<LoadedPicture> DecodeJpegBytes(std::string_view bytes, int64_t maxPixels) {
   DecodeState state;
   state.maxPixels = maxPixels;
   jpeg_decompress_struct info{};
@@ -214,6 +215,10 @@ Result<LoadedPicture> DecodeJpeg(const std::string& bytes, int64_t maxPixels) {
   if (!ok) return Error{std::string("Broken JPEG file: ") + state.error.message + "."};
   if (!state.refusal) return Error{state.refusal.error()};
   return std::move(state.picture);
+}
+
+Result<LoadedPicture> DecodeJpeg(const std::string& bytes, int64_t maxPixels) {
+  return DecodeJpegBytes(bytes, maxPixels);
 }
 
 }  // namespace tessellora::imaging

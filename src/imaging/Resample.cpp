@@ -234,18 +234,55 @@ void FilterDown(const float* middle, const Contributions& down, Image& target, i
   }
 }
 
+// Whether target i reads source pixel i alone with weight 1, for every i:
+// an interpolating kernel at the source's own size.
+bool IsIdentity(const Contributions& c) {
+  for (size_t i = 0; i < c.first.size(); ++i) {
+    if (c.count[i] != 1 || c.first[i] != static_cast<int>(i) ||
+        c.weights[i * static_cast<size_t>(c.taps)] != 1.0f)
+      return false;
+  }
+  return true;
+}
+
+// A row when both axes are identities: each pixel is premultiplied and
+// divided back exactly as the two passes do it (adding a weight of 1 times a
+// value to 0 changes nothing), without their work or the middle picture.
+void KeepRow(const uint32_t* in, uint32_t* out, int width) {
+  for (int x = 0; x < width; ++x) {
+    const uint32_t p = in[x];
+    const float a = static_cast<float>(AlphaOf(p));
+    const float f = a * (1.0f / 255.0f);
+    const int alpha = RoundToByte(a);
+    if (alpha == 0) {
+      out[x] = 0;
+      continue;
+    }
+    const float unpremultiply = 255.0f / a;
+    out[x] = Argb(alpha, RoundToByte(static_cast<float>(RedOf(p)) * f * unpremultiply),
+                  RoundToByte(static_cast<float>(GreenOf(p)) * f * unpremultiply),
+                  RoundToByte(static_cast<float>(BlueOf(p)) * f * unpremultiply));
+  }
+}
+
+void KeepRows(const Image& source, Image& target, int begin, int end) {
+  for (int y = begin; y < end; ++y) KeepRow(source.row(y), target.row(y), source.width());
+}
+
+// Where nearest neighbour takes target pixel i from: the centre
+// (i + 0.5) * scale - 0.5 rounded, that is floor((i + 0.5) * scale),
+// computed exactly in integers.
+int NearestIndex(int i, int sourceSize, int targetSize) {
+  const int64_t j = (2 * static_cast<int64_t>(i) + 1) * sourceSize / (2 * static_cast<int64_t>(targetSize));
+  return static_cast<int>(std::min<int64_t>(j, sourceSize - 1));
+}
+
 Image ResampleNearest(const Image& source, int width, int height) {
-  // Target centre (i + 0.5) * scale - 0.5 rounded to the nearest pixel is
-  // floor((i + 0.5) * scale), computed exactly in integers.
-  auto index = [](int i, int sourceSize, int targetSize) {
-    const int64_t j = (2 * static_cast<int64_t>(i) + 1) * sourceSize / (2 * static_cast<int64_t>(targetSize));
-    return static_cast<int>(std::min<int64_t>(j, sourceSize - 1));
-  };
   std::vector<int> xs(static_cast<size_t>(width));
-  for (int x = 0; x < width; ++x) xs[static_cast<size_t>(x)] = index(x, source.width(), width);
+  for (int x = 0; x < width; ++x) xs[static_cast<size_t>(x)] = NearestIndex(x, source.width(), width);
   Image target(width, height);
   for (int y = 0; y < height; ++y) {
-    const uint32_t* in = source.row(index(y, source.height(), height));
+    const uint32_t* in = source.row(NearestIndex(y, source.height(), height));
     uint32_t* out = target.row(y);
     for (int x = 0; x < width; ++x) out[x] = in[xs[static_cast<size_t>(x)]];
   }
@@ -261,6 +298,11 @@ Image Resample(const Image& source, int width, int height, ResampleFilter filter
   const Kernel kernel = KernelOf(filter);
   const Contributions across = Contribute(source.width(), width, kernel);
   const Contributions down = Contribute(source.height(), height, kernel);
+  if (IsIdentity(across) && IsIdentity(down)) {
+    Image target(width, height);
+    SplitRows(height, width, [&](int begin, int end) { KeepRows(source, target, begin, end); });
+    return target;
+  }
   // Every entry is written before it is read, so it need not be zeroed.
   const auto middle = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(source.height()) *
                                                               static_cast<size_t>(width) * 4);
@@ -317,6 +359,108 @@ Image ResampleBands::Band(int top, const std::function<void(int y, uint32_t* row
   Image band(width_, end - top);
   FilterDown(middle.data(), down, band, top, end, first, top);
   return band;
+}
+
+struct RowResampler::Work {
+  ResampleFilter filter = ResampleFilter::Linear;
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  Image target;
+  int received = 0;     // source rows so far
+  int nextTarget = 0;   // the first target row not yet made
+  std::vector<int> xs;  // nearest neighbour: the source column of each target column
+  bool keep = false;    // both axes identities (KeepRow)
+  Contributions across;
+  Contributions down;
+  // The source rows a target row still to come may read (the least first
+  // row of the targets from each on), filtered across: the middle picture
+  // from row middleTop, middleRows of at most `capacity` rows.
+  std::vector<int> firstFrom;
+  std::vector<float> premultiplied;
+  std::vector<float> middle;
+  size_t rowFloats = 0;
+  int middleTop = 0;
+  int middleRows = 0;
+  int capacity = 0;
+};
+
+RowResampler::RowResampler(int sourceWidth, int sourceHeight, int width, int height, ResampleFilter filter)
+    : work_(std::make_unique<Work>()) {
+  Work& w = *work_;
+  if (width < 1 || height < 1 || sourceWidth < 1 || sourceHeight < 1) return;
+  w.filter = filter;
+  w.sourceWidth = sourceWidth;
+  w.sourceHeight = sourceHeight;
+  w.target = Image(width, height);
+  if (filter == ResampleFilter::Nearest) {
+    w.xs.resize(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) w.xs[static_cast<size_t>(x)] = NearestIndex(x, sourceWidth, width);
+    return;
+  }
+  const Kernel kernel = KernelOf(filter);
+  w.across = Contribute(sourceWidth, width, kernel);
+  w.down = Contribute(sourceHeight, height, kernel);
+  w.keep = IsIdentity(w.across) && IsIdentity(w.down);
+  if (w.keep) return;
+  w.firstFrom.assign(static_cast<size_t>(height) + 1, sourceHeight);
+  for (int y = height - 1; y >= 0; --y)
+    w.firstFrom[static_cast<size_t>(y)] =
+        std::min(w.firstFrom[static_cast<size_t>(y) + 1], w.down.first[static_cast<size_t>(y)]);
+  w.premultiplied.resize(static_cast<size_t>(sourceWidth) * 4);
+  w.rowFloats = static_cast<size_t>(width) * 4;
+  // Twice the rows a target reads, so that the rows are moved down rarely.
+  w.capacity = 2 * std::max(w.down.taps, 1);
+  w.middle.resize(static_cast<size_t>(w.capacity) * w.rowFloats);
+}
+
+RowResampler::~RowResampler() = default;
+RowResampler::RowResampler(RowResampler&&) noexcept = default;
+RowResampler& RowResampler::operator=(RowResampler&&) noexcept = default;
+
+void RowResampler::AddRow(const uint32_t* row) {
+  Work& w = *work_;
+  if (w.target.empty() || w.received >= w.sourceHeight) return;
+  const int y = w.received++;
+  const int height = w.target.height();
+  if (w.filter == ResampleFilter::Nearest) {
+    for (; w.nextTarget < height && NearestIndex(w.nextTarget, w.sourceHeight, height) == y; ++w.nextTarget) {
+      uint32_t* out = w.target.row(w.nextTarget);
+      for (int x = 0; x < w.target.width(); ++x) out[x] = row[w.xs[static_cast<size_t>(x)]];
+    }
+    return;
+  }
+  if (w.keep) {
+    KeepRow(row, w.target.row(y), w.sourceWidth);
+    return;
+  }
+  if (w.middleRows == w.capacity) {
+    // Rows no target still to come reads leave the middle picture.
+    const int drop =
+        std::clamp(w.firstFrom[static_cast<size_t>(w.nextTarget)] - w.middleTop, 0, w.middleRows);
+    std::copy(w.middle.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(drop) * w.rowFloats),
+              w.middle.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(w.middleRows) * w.rowFloats),
+              w.middle.begin());
+    w.middleTop += drop;
+    w.middleRows -= drop;
+    if (w.middleRows == w.capacity) {  // only for a kernel whose rows go back; never with ours
+      w.capacity *= 2;
+      w.middle.resize(static_cast<size_t>(w.capacity) * w.rowFloats);
+    }
+  }
+  FilterRowAcross(row, static_cast<size_t>(w.sourceWidth), w.across, w.premultiplied.data(),
+                  w.middle.data() + static_cast<size_t>(w.middleRows) * w.rowFloats);
+  ++w.middleRows;
+  // Every target row whose source rows are all in.
+  while (w.nextTarget < height) {
+    const auto t = static_cast<size_t>(w.nextTarget);
+    if (w.down.first[t] + w.down.count[t] > w.middleTop + w.middleRows) break;
+    FilterDown(w.middle.data(), w.down, w.target, w.nextTarget, w.nextTarget + 1, w.middleTop, 0);
+    ++w.nextTarget;
+  }
+}
+
+Image RowResampler::Finish() {
+  return std::move(work_->target);
 }
 
 Image EdgePreservingResize(const Image& source, int width, int height) {

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <random>
 
 #include "core/Numbers.h"
 #include "engine/ColourMode.h"
 #include "engine/Matching.h"
 #include "engine/ResampleAndMatch.h"
+#include "imaging/Imaging.h"
 
 namespace tessellora {
 namespace {
@@ -104,6 +106,74 @@ TEST(MatchPicture, EqualsThePlainPerPixelDefinition) {
   }
 }
 
+// Colours switched off round by round: matching again from the kept pass
+// gives what a new pass gives, ties (common with coarse channel values)
+// included, with and without the hue.
+TEST(RematchAfterSwitchingOff, EqualsANewPassRoundAfterRound) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    std::mt19937 random(seed);
+    const int levels[] = {0, 1, 60, 64, 128, 192, 250, 255};
+    auto level = [&] { return levels[random() % 8]; };
+    std::vector<Rgb> palette;
+    for (int c = 0; c < 30; ++c) palette.push_back({level(), level(), level()});
+    ColourTable table = TableOf(palette);
+    const int width = 64;
+    const int height = 130;  // enough studs for several threads
+    std::vector<Rgb> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.push_back({level(), level(), level()});
+    const Image picture = PictureOf(width, height, pixels);
+    const bool useHue = seed % 2 == 0;
+    Progress progress;
+    std::vector<uint8_t> alone;
+    MatchOutput kept =
+        MatchPicture(picture, ColourMatcher(table, table.Active, useHue), false, progress, &alone);
+    ASSERT_TRUE(kept.completed);
+    while (table.ActiveCount() > 1) {
+      for (int off = 0; off < 4; ++off) table.Active[random() % table.Active.size()] = 0;
+      if (table.ActiveCount() == 0) table.Active[0] = 1;
+      const ColourMatcher matcher(table, table.Active, useHue);
+      ASSERT_TRUE(RematchAfterSwitchingOff(picture, matcher, kept, alone, progress));
+      std::vector<uint8_t> freshAlone;
+      const MatchOutput fresh = MatchPicture(picture, matcher, false, progress, &freshAlone);
+      ASSERT_EQ(kept.grid, fresh.grid) << "seed " << seed << ", " << table.ActiveCount() << " colours";
+      ASSERT_EQ(kept.matched, fresh.matched);
+      ASSERT_EQ(alone, freshAlone);
+    }
+  }
+}
+
+// Many colours at the same least distance, spread among farther ones: the
+// candidate sort's larger gaps can move a later tied colour before an
+// earlier one, and the match must take whichever the sort puts first.
+TEST(ColourMatcher, ASharedLeastDistanceGoesToTheSortsFirst) {
+  std::mt19937 random(3);
+  int notLowest = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int n = 5 + static_cast<int>(random() % 146);
+    std::vector<Rgb> palette;
+    for (int c = 0; c < n; ++c) {
+      // The corners of the cube around (1, 1, 1), all 3 away, or far off.
+      if (random() % 3 == 0)
+        palette.push_back({static_cast<int>(random() % 2) * 2, static_cast<int>(random() % 2) * 2,
+                           static_cast<int>(random() % 2) * 2});
+      else
+        palette.push_back({100 + static_cast<int>(random() % 156), static_cast<int>(random() % 256), 200});
+    }
+    ColourTable table = TableOf(palette);
+    for (auto& active : table.Active) active = random() % 4 == 0 ? 0 : 1;
+    const Rgb pixel{1, 1, 1};
+    const int expected = PlainBestThree(table, pixel, false)[0];
+    ASSERT_EQ(ColourMatcher(table, table.Active, false).Best(pixel), expected) << "round " << round;
+    int lowest = -1;
+    for (int c = 0; c < n && lowest < 0; ++c)
+      if (table.Active[static_cast<size_t>(c)] != 0 &&
+          ColourDistance(pixel, palette[static_cast<size_t>(c)]) == 3)
+        lowest = c;
+    notLowest += lowest >= 0 && expected != lowest ? 1 : 0;
+  }
+  EXPECT_GT(notLowest, 0);  // the cases that tell the sort from "lowest index first"
+}
+
 TEST(MatchPicture, TiesNoActiveColourAndGreyWithHue) {
   // Three colours at the same distance: the lowest index wins.
   const ColourTable three = TableOf({{20, 10, 10}, {0, 10, 10}, {10, 20, 10}});
@@ -126,6 +196,26 @@ TEST(MatchPicture, TiesNoActiveColourAndGreyWithHue) {
 
   EXPECT_EQ(NearestColourEuclid(greyish, {1, 1}, {115, 115, 100}), 0);  // tie: lowest index
   EXPECT_EQ(NearestColourEuclid(greyish, {0, 0}, {115, 115, 100}), 1);  // none active: colour 1
+}
+
+// A writer may take each row as it is told: every row comes once, already
+// as it is in the result, also when the rows run on several threads.
+TEST(MatchPicture, EachRowIsToldOnceWhenFinal) {
+  const ColourTable table = TableOf({{0, 0, 0}, {255, 255, 255}, {200, 10, 10}});
+  std::mt19937 random(9);
+  Image picture(64, 300);
+  for (int i = 0; i < 64 * 300; ++i) picture.data()[i] = static_cast<uint32_t>(random());
+  std::vector<std::vector<uint32_t>> told(300);
+  std::mutex guard;
+  Progress progress;
+  const MatchOutput out = MatchPicture(picture, ColourMatcher(table, table.Active, false), false, progress,
+                                       nullptr, [&](int y, const uint32_t* row) {
+                                         std::lock_guard lock(guard);
+                                         EXPECT_TRUE(told[static_cast<size_t>(y)].empty()) << y;
+                                         told[static_cast<size_t>(y)].assign(row, row + 64);
+                                       });
+  for (int y = 0; y < 300; ++y)
+    EXPECT_EQ(told[static_cast<size_t>(y)], std::vector<uint32_t>(out.matched.row(y), out.matched.row(y) + 64));
 }
 
 TEST(MatchPicture, CancelLeavesTheRemainingRowsUntouched) {
@@ -224,6 +314,128 @@ TEST(ResampleAndMatch, OneStudMosaicAndCartoonColours) {
   EXPECT_EQ(cartoon.matched.at(9, 0), table.ColourValues[0]);
   EXPECT_EQ(cartoon.matched.at(4, 0), table.ColourValues[1]);
   EXPECT_EQ(cartoon.matched.at(0, 0), table.ColourValues[0]);
+}
+
+// Colour limiting's calls: a MatchReuse kept from round to round gives
+// what calls without it give, for colour modes that read the table
+// (dithering) and those that do not, cartoon colours and the hue, also
+// when colours come back or the picture changes.
+TEST(ResampleAndMatch, KeptWorkGivesTheResultsOfCallsWithoutIt) {
+  std::mt19937 random(11);
+  std::vector<Rgb> palette;
+  for (int c = 0; c < 40; ++c)
+    palette.push_back({static_cast<int>(random() % 256), static_cast<int>(random() % 256),
+                       static_cast<int>(random() % 256)});
+  auto photo = [&](int width, int height) {
+    Image picture(width, height);
+    for (int i = 0; i < width * height; ++i)
+      picture.data()[i] =
+          DisplayValue(static_cast<int>(random() % 64) * 4, static_cast<int>(random() % 64) * 4,
+                       static_cast<int>(random() % 64) * 4);
+    return picture;
+  };
+  const Image first = photo(97, 81);
+  const Image second = photo(97, 81);
+  struct Case {
+    int colourMode;
+    bool useHue;
+    bool cartoon;
+    int resizeMethod;
+  };
+  const Case cases[] = {{kOriginalColours, false, false, 0},
+                        {kOriginalColours, true, true, 2},
+                        {kColourDithered, false, false, 0},
+                        {kDespeckleColours, false, true, 3},
+                        {kGrayscale, true, false, 1}};
+  for (const Case& c : cases) {
+    MosaicSettings settings;
+    settings.ColourMode = c.colourMode;
+    settings.DitherMix = 60;
+    settings.UseHue = c.useHue;
+    settings.UseCartoon = c.cartoon;
+    settings.CartoonColours = 5;
+    settings.ResizeMethod = c.resizeMethod;
+    ColourTable table = TableOf(palette);
+    MatchReuse reuse;
+    CropSelection keptSelection;
+    CropSelection plainSelection;
+    MatchRequest kept;
+    kept.width = 60;
+    kept.height = 45;
+    kept.settings = &settings;
+    kept.selection = &keptSelection;
+    kept.reuse = &reuse;
+    MatchRequest plain = kept;
+    plain.selection = &plainSelection;
+    plain.reuse = nullptr;
+    Progress progress;
+    Logbook log;
+    // Rounds that switch colours off, one that switches some back on, and
+    // one with another picture.
+    for (int round = 0; round < 8; ++round) {
+      if (round == 6) table.Active.assign(table.Active.size(), 1);
+      for (int off = 0; off < 5 && round > 0 && round != 6; ++off) table.Active[random() % 40] = 0;
+      const Image& picture = round == 7 ? second : first;
+      const MatchResult withReuse = ResampleAndMatch(picture, table, kept, progress, log);
+      const MatchResult without = ResampleAndMatch(picture, table, plain, progress, log);
+      ASSERT_TRUE(withReuse.completed);
+      ASSERT_EQ(withReuse.matched, without.matched) << "mode " << c.colourMode << ", round " << round;
+      ASSERT_EQ(withReuse.grid, without.grid);
+      ASSERT_EQ(withReuse.sourcePrepared, without.sourcePrepared);
+    }
+  }
+}
+
+// Following the plan while a picture loads and matching from there gives
+// ResampleAndMatch's result: with and without the automatic crop, for a
+// wall and every resize method with a filter; the smart one has no plan.
+TEST(PlanResample, MatchingFromThePlansResultEqualsResampleAndMatch) {
+  const ColourTable table = TableOf({{250, 0, 0}, {0, 0, 250}, {0, 240, 0}, {10, 10, 10}, {200, 200, 200}});
+  std::mt19937 random(5);
+  Image picture(157, 101);
+  for (int i = 0; i < 157 * 101; ++i) picture.data()[i] = static_cast<uint32_t>(random());
+  const struct {
+    bool autoCrop;
+    bool sideways;
+    int resizeMethod;
+    int width, height;
+  } cases[] = {{true, false, 0, 40, 40}, {false, false, 0, 40, 40},  {true, true, 2, 30, 50},
+               {true, false, 1, 60, 20}, {true, false, 2, 157, 101}, {true, false, 0, 300, 200}};
+  for (const auto& c : cases) {
+    MosaicSettings settings;
+    settings.AutoCrop = c.autoCrop;
+    settings.Sideways = c.sideways;
+    settings.ResizeMethod = c.resizeMethod;
+    settings.ColourMode = kDespeckleColours;
+    CropSelection planned;
+    CropSelection direct;
+    MatchRequest request;
+    request.width = c.width;
+    request.height = c.height;
+    request.settings = &settings;
+    request.selection = &planned;
+    const std::optional<ResamplePlan> plan = PlanResample(picture.width(), picture.height(), request);
+    ASSERT_TRUE(plan.has_value());
+    Image cut(plan->x2 - plan->x1, plan->y2 - plan->y1);
+    for (int y = 0; y < cut.height(); ++y)
+      for (int x = 0; x < cut.width(); ++x) cut.at(x, y) = picture.at(plan->x1 + x, plan->y1 + y);
+    Progress progress;
+    Logbook log;
+    const MatchResult fromPlan =
+        MatchResampled(Resample(cut, plan->width, plan->height, plan->filter), table, request, progress, log);
+    request.selection = &direct;
+    const MatchResult whole = ResampleAndMatch(picture, table, request, progress, log);
+    EXPECT_EQ(fromPlan.matched, whole.matched) << c.width << " x " << c.height;
+    EXPECT_EQ(fromPlan.grid, whole.grid);
+    EXPECT_EQ(fromPlan.sourcePrepared, whole.sourcePrepared);
+    EXPECT_EQ(planned.SelX1, direct.SelX1);
+    EXPECT_EQ(planned.SelY2, direct.SelY2);
+  }
+  MosaicSettings smart;
+  smart.ResizeMethod = 3;
+  MatchRequest request;
+  request.settings = &smart;
+  EXPECT_FALSE(PlanResample(100, 100, request).has_value());
 }
 
 }  // namespace

@@ -234,6 +234,27 @@ TEST(ReduceToMaxSide, LargerSideBecomesMaxSide) {
   }
 }
 
+// At the picture's own size the kernels that interpolate skip both passes;
+// every alpha with every channel value still comes out as the passes (here
+// those of ResampleBands) make it, premultiplied and divided back.
+TEST(Resample, OwnSizeGivesWhatThePassesGive) {
+  Image source(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      source.at(x, y) = Argb(y, x, 255 - x, (x * 7 + y) & 0xFF);
+  for (const ResampleFilter filter : {ResampleFilter::Linear, ResampleFilter::Bicubic}) {
+    const ResampleBands bands(256, 256, 256, 256, filter);
+    Image passes(256, 256);
+    for (int top = 0; top < 256; top += 64) {
+      const Image band = bands.Band(top, [&](int y, uint32_t* row) {
+        std::copy(source.row(y), source.row(y) + 256, row);
+      });
+      for (int y = 0; y < band.height(); ++y) std::copy(band.row(y), band.row(y) + 256, passes.row(top + y));
+    }
+    EXPECT_EQ(Resample(source, 256, 256, filter), passes) << NameOf(filter);
+  }
+}
+
 TEST(Rotate90, TurnsClockwise) {
   Image source(3, 2);
   for (int y = 0; y < 2; ++y)
