@@ -64,18 +64,7 @@ const Image& CatPhoto() {
 }
 
 const Image& Matched(const Image& photo, int width, int height) {
-  static std::map<std::tuple<const Image*, int, int>, Image> cache;
-  const auto key = std::make_tuple(&photo, width, height);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  MosaicSettings settings;
-  MatchRequest request;
-  request.width = width;
-  request.height = height;
-  request.settings = &settings;
-  Progress progress;
-  Logbook log;
-  MatchResult result = ResampleAndMatch(photo, BuiltinTable(), request, progress, log);
-  return cache.emplace(key, std::move(result.matched)).first->second;
+  return Matched(photo, BuiltinTable(), width, height);
 }
 
 const Image& Matched(const Image& photo, const ColourTable& table, int width, int height) {

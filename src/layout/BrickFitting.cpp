@@ -359,16 +359,7 @@ class Fitter {
   // stock lasts.
   void FillLeftovers(int s, int c) {
     const uint32_t brick = grid_.Number({c, 1, 1, s});
-    for (int y = 0; y < h_; ++y) {
-      if (rowFree_[static_cast<size_t>(y)] == 0) continue;
-      const uint64_t* line = rows_.Line(y);
-      for (size_t word = 0; word < rows_.Words(); ++word) {
-        for (uint64_t bits = line[word]; bits != 0; bits &= bits - 1) {
-          const int x = static_cast<int>(word * 64) + std::countr_zero(bits);
-          if (!Take(s, c, brick, x, y, 1, 1)) return;
-        }
-      }
-    }
+    ForEachFree([&](int x, int y) { return Take(s, c, brick, x, y, 1, 1); });
   }
 
   // Calls f(x, y) for every cell no brick covers, row by row.
@@ -399,18 +390,26 @@ class Fitter {
   void KeepColumns() {
     if (columnsKept_) return;
     std::fill(columnFree_.begin(), columnFree_.end(), 0);
+    ForEachFree([&](int x, int y) {
+      columns_.Set(x, h_ - 1 - y);
+      ++columnFree_[static_cast<size_t>(x)];
+      return true;
+    });
+    columnsKept_ = true;
+  }
+
+  // Calls f(x, y) for every free cell, row by row, until f answers false.
+  template <typename PerCell>
+  void ForEachFree(PerCell f) const {
     for (int y = 0; y < h_; ++y) {
       if (rowFree_[static_cast<size_t>(y)] == 0) continue;
       const uint64_t* line = rows_.Line(y);
       for (size_t word = 0; word < rows_.Words(); ++word) {
         for (uint64_t bits = line[word]; bits != 0; bits &= bits - 1) {
-          const int x = static_cast<int>(word * 64) + std::countr_zero(bits);
-          columns_.Set(x, h_ - 1 - y);
-          ++columnFree_[static_cast<size_t>(x)];
+          if (!f(static_cast<int>(word * 64) + std::countr_zero(bits), y)) return;
         }
       }
     }
-    columnsKept_ = true;
   }
 
   // Two passes of the look-up (the second finds the same colours in the
