@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/LargeBuffer.h"
+
 namespace tessellora {
 
 class Image {
@@ -45,7 +47,7 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t, LargeAllocator<uint32_t>> pixels_;
 };
 
 }  // namespace tessellora

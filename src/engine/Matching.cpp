@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/LargeBuffer.h"
 #include "core/Numbers.h"
 #include "core/Parallel.h"
 
@@ -276,7 +277,7 @@ class MatchMemo {
 
  private:
   int bits_ = 8;
-  std::vector<Entry> entries_;
+  std::vector<Entry, LargeAllocator<Entry>> entries_;
 };
 
 // The entry of a pixel colour, matched on a miss.
@@ -305,8 +306,9 @@ bool MatchRows(int width, int height, Progress& progress, MatchRow match) {
   progress.SetMaximum(height - 1);
   std::atomic<int> rowsDone{0};
   const int threads = static_cast<int64_t>(width) * height >= 8192 ? ThreadsFor(height, 1) : 1;
-  std::vector<MatchMemo> memos(static_cast<size_t>(threads),
-                               MatchMemo(static_cast<int64_t>(width) * height / threads));
+  std::vector<MatchMemo> memos;
+  memos.reserve(static_cast<size_t>(threads));
+  for (int t = 0; t < threads; ++t) memos.emplace_back(static_cast<int64_t>(width) * height / threads);
   ParallelFor(height, threads, [&](int y, int thread) {
     if (progress.Cancelled()) return;
     match(y, memos[static_cast<size_t>(thread)]);

@@ -3,7 +3,6 @@
 // itself is replaced in one atomic step.
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +10,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "core/Files.h"
+#include "core/LargeBuffer.h"
 #include "imaging/Imaging.h"
 #include "imaging/ImagingInternal.h"
 
@@ -52,9 +53,8 @@ bool StartsWith(std::string_view bytes, const char* magic, size_t length) {
   return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
 }
 
-// A file's bytes in memory of their own, read in one go. The memory is
-// mapped with all its pages made at once: a page fault for each of them
-// costs more than reading the file.
+// A file's bytes in memory of their own, read in one go, in large-buffer
+// memory: a page fault for each page would cost more than reading the file.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -69,7 +69,7 @@ class FileBytes {
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
   ~FileBytes() {
-    if (memory_ != nullptr) ::munmap(memory_, mapped_);
+    if (memory_ != nullptr) FreeLarge(memory_, mapped_);
   }
 
   std::string_view view() const {
@@ -82,9 +82,13 @@ class FileBytes {
     if (::fstat(fd, &status) != 0) return false;
     // One byte more than the file holds shows that it grew meanwhile.
     const size_t room = static_cast<size_t>(std::max<off_t>(status.st_size, 0)) + 1;
-    void* memory =
-        ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (memory != MAP_FAILED) {
+    void* memory = nullptr;
+    try {
+      memory = AllocateLarge(room);
+    } catch (const std::bad_alloc&) {
+      memory = nullptr;
+    }
+    if (memory != nullptr) {
       memory_ = memory;
       mapped_ = room;
       auto* bytes = static_cast<char*>(memory);
@@ -96,7 +100,7 @@ class FileBytes {
         size_ += static_cast<size_t>(got);
       }
       grown_.assign(bytes, size_);
-      ::munmap(memory_, mapped_);
+      FreeLarge(memory_, mapped_);
       memory_ = nullptr;
     }
     // The file grew, or no memory could be mapped: the rest into a string.

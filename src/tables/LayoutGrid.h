@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/LargeBuffer.h"
+
 namespace tessellora {
 
 template <typename T>
@@ -32,7 +34,7 @@ class StudGrid {
   }
   int width_ = 0;
   int height_ = 0;
-  std::vector<T> cells_;
+  std::vector<T, LargeAllocator<T>> cells_;
 };
 
 struct LayoutCell {

@@ -12,6 +12,8 @@
 
 #include "core/Colour.h"
 #include "core/Files.h"
+#include "core/Image.h"
+#include "core/LargeBuffer.h"
 #include "core/Logbook.h"
 #include "core/Numbers.h"
 #include "core/Progress.h"
@@ -20,6 +22,30 @@
 
 namespace tessellora {
 namespace {
+
+// Buffers on both sides of the thresholds where memory is mapped on its own
+// (small, paged, huge pages, exact 2 MB steps): every byte keeps what was
+// written through growing, copying and freeing.
+TEST(LargeBuffer, KeepsEveryByteAcrossSizes) {
+  const size_t sizes[] = {1, 4096, (size_t{128} << 10) - 1, size_t{128} << 10, (size_t{1} << 20) - 1,
+                          size_t{1} << 20, size_t{2} << 20, (size_t{4} << 20) + 3};
+  for (const size_t size : sizes) {
+    std::vector<uint8_t, LargeAllocator<uint8_t>> bytes(size);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; })) << size;
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+    const auto copy = bytes;
+    bytes.resize(size * 2 + 1, 9);  // moves into a larger buffer
+    for (size_t i = 0; i < size; i += 997) ASSERT_EQ(bytes[i], static_cast<uint8_t>(i * 7 + 1)) << size;
+    EXPECT_EQ(bytes.back(), 9) << size;
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), bytes.begin())) << size;
+  }
+  // A picture in such memory compares, copies and fills as before.
+  Image picture(1500, 1000, 0xFF102030u);
+  Image same = picture;
+  EXPECT_EQ(same, picture);
+  same.at(1499, 999) = 0xFF000000u;
+  EXPECT_NE(same, picture);
+}
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
   const std::pair<double, int> cases[] = {{0.5, 0},    {1.5, 2},      {2.5, 2},       {3.5, 4},
