@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
+#include <mutex>
 
 namespace tessellora {
 
@@ -50,12 +52,76 @@ void* MapHuge(size_t length) {
   return reinterpret_cast<void*>(start);
 }
 
+// Regions given back lately, kept for the next request of the same mapped
+// length: a loop that makes and drops a picture of one size (a benchmark, a
+// window redrawn) then reuses pages already made instead of mapping and
+// filling new ones each time. A few regions and a few MB at most, the oldest
+// given back first, so that memory once freed does not stay taken for long.
+class FreedRegions {
+ public:
+  void* Take(size_t length) {
+    std::lock_guard lock(mutex_);
+    for (Region& region : regions_)
+      if (region.memory != nullptr && region.length == length) {
+        void* memory = region.memory;
+        kept_ -= length;
+        region = {};
+        return memory;
+      }
+    return nullptr;
+  }
+
+  // False when the region is not kept (the caller unmaps it).
+  bool Keep(void* memory, size_t length) {
+    if (length > kMostBytes) return false;
+    std::lock_guard lock(mutex_);
+    for (;;) {
+      Region* empty = nullptr;
+      Region* oldest = nullptr;
+      for (Region& region : regions_) {
+        if (region.memory == nullptr) {
+          empty = &region;
+        } else if (oldest == nullptr || region.age < oldest->age) {
+          oldest = &region;
+        }
+      }
+      if (empty != nullptr && kept_ + length <= kMostBytes) {
+        *empty = {memory, length, ++age_};
+        kept_ += length;
+        return true;
+      }
+      ::munmap(oldest->memory, oldest->length);
+      kept_ -= oldest->length;
+      *oldest = {};
+    }
+  }
+
+ private:
+  static constexpr size_t kMostBytes = size_t{32} << 20;
+  struct Region {
+    void* memory = nullptr;
+    size_t length = 0;
+    uint64_t age = 0;  // when it was kept
+  };
+  std::mutex mutex_;
+  std::array<Region, 8> regions_{};
+  size_t kept_ = 0;
+  uint64_t age_ = 0;
+};
+
+// Never destroyed: pictures may be freed by other objects' destructors at exit.
+FreedRegions& Freed() {
+  static auto* regions = new FreedRegions;
+  return *regions;
+}
+
 }  // namespace
 
 void* AllocateLarge(size_t bytes) {
   if (!OwnPages(bytes)) return ::operator new(bytes);
   if (bytes > static_cast<size_t>(-1) - 2 * kHugePage) throw std::bad_alloc();
   const size_t length = MappedLength(bytes);
+  if (void* memory = Freed().Take(length)) return memory;
   if (bytes >= kHugeFrom) return MapHuge(length);
   void* mapped =
       ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
@@ -69,7 +135,8 @@ void FreeLarge(void* memory, size_t bytes) noexcept {
     ::operator delete(memory);
     return;
   }
-  ::munmap(memory, MappedLength(bytes));
+  const size_t length = MappedLength(bytes);
+  if (!Freed().Keep(memory, length)) ::munmap(memory, length);
 }
 
 }  // namespace tessellora

@@ -16,7 +16,8 @@ namespace tessellora {
 // From this many bytes on a request is mapped on its own.
 inline constexpr size_t kLargeBufferBytes = size_t{128} << 10;
 
-// Memory for `bytes` bytes (any size); throws std::bad_alloc.
+// Memory for `bytes` bytes (any size, contents undefined); throws
+// std::bad_alloc.
 void* AllocateLarge(size_t bytes);
 // Gives back what AllocateLarge(bytes) returned, with the same `bytes`.
 void FreeLarge(void* memory, size_t bytes) noexcept;
