@@ -135,6 +135,23 @@ int64_t CompressedBytes(std::string_view bytes) {
   return total;
 }
 
+// The name of the first chunk other than IDAT whose length reaches past the
+// end of the file, or "" when there is none. libpng allocates room for such
+// a chunk before it reads it and finds the file too short, so a file of a
+// few bytes could claim gigabytes; IDAT data is read piece by piece.
+std::string ChunkPastTheEnd(std::string_view bytes) {
+  size_t at = 8;  // past the signature
+  while (at <= bytes.size() && bytes.size() - at >= 8) {
+    const uint32_t length = ReadBe32(bytes, at);
+    const std::string_view type = bytes.substr(at + 4, 4);
+    if (type == "IEND") break;
+    at += 8;
+    if (type != "IDAT" && length > bytes.size() - at) return std::string(type);
+    at += std::min<size_t>(length, bytes.size() - at) + 4;  // and the check sum
+  }
+  return "";
+}
+
 // The fewest IDAT bytes that can hold the picture's samples: every pixel is
 // in the uncompressed data once (row filter bytes and interlacing only add
 // to it), and deflate packs at most kDeflateMostBytesPerByte into a byte.
@@ -270,13 +287,14 @@ bool CheckSumRight(std::string_view bytes, size_t at, uint32_t length) {
   return crc32_z(0, p, static_cast<z_size_t>(length) + 4) == ReadBe32(bytes, at + 4 + length);
 }
 
-// The file's layout when our decoder takes it: IHDR first, for 8-bit RGB or
-// RGBA without interlacing within libpng's limits; one run of IDAT chunks;
-// IEND; no PLTE, tRNS or other critical chunk; chunk names of letters,
-// lengths within the file and libpng's limits, check sums right (those of
-// IDAT chunks are checked as they are inflated). Anything after IEND is not
-// read, as libpng does not read it.
+// The file's layout when our decoder takes it: the signature; IHDR first,
+// for 8-bit RGB or RGBA without interlacing within libpng's limits; one run
+// of IDAT chunks; IEND; no PLTE, tRNS or other critical chunk; chunk names
+// of letters, lengths within the file and libpng's limits, check sums right
+// (those of IDAT chunks are checked as they are inflated). Anything after
+// IEND is not read, as libpng does not read it.
 std::optional<CommonPng> CommonLayout(std::string_view bytes) {
+  if (bytes.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return std::nullopt;
   CommonPng png;
   size_t at = 8;  // past the signature
   bool header = false;
@@ -756,6 +774,8 @@ void CompressStrip(const Image& image, bool withAlpha, bool last, Strip& strip) 
 }  // namespace
 
 Result<LoadedPicture> DecodePngWithLibpng(std::string_view bytes, int64_t maxPixels) {
+  if (const std::string chunk = ChunkPastTheEnd(bytes); !chunk.empty())
+    return Error{"Broken PNG file: its " + chunk + " chunk reaches past the end of the file."};
   DecodeState state;
   state.io.input = bytes;
   state.maxPixels = maxPixels;

@@ -580,6 +580,17 @@ TEST_F(DamagedFiles, GiveAnErrorNeverACrash) {
   }
 }
 
+// A text chunk claiming 1.9 GB in a file of 60 bytes: libpng would allocate
+// the room before finding the file too short.
+TEST_F(DamagedFiles, ChunkClaimingMoreThanTheFileIsRefusedFirst) {
+  const std::string text = std::string("\x74\x52\x4e\x53", 4) + "tEXtComment";
+  const std::string file = png.substr(0, 33) + text + png.substr(png.find("IDAT") - 4);
+  const auto loaded = DecodePicture(file);
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_NE(loaded.error().find("tEXt chunk reaches past the end of the file"), std::string::npos)
+      << loaded.error();
+}
+
 TEST_F(DamagedFiles, MissingFileNamesThePath) {
   test::ScratchFolder folder;
   auto loaded = LoadPicture(folder.File("absent.png"));

@@ -219,6 +219,11 @@ TEST(DecodeCommonPng, LeavesEveryOtherFileToLibpng) {
   std::string file = Assemble(good);
   file[file.find("IDAT") + 4 + good.data.size()] ^= 1;
   EXPECT_FALSE(imaging::DecodeCommonPng(file, kMaxPicturePixels).has_value());
+  // Files too short for the signature, or with another one, are not read.
+  std::string otherSignature = Assemble(good);
+  otherSignature[1] = 'Q';
+  for (const std::string& bytes : {std::string(), std::string("\x89PNG"), otherSignature})
+    EXPECT_FALSE(imaging::DecodeCommonPng(bytes, kMaxPicturePixels).has_value()) << bytes.size();
 }
 
 // Strips of one row, of a few rows and the whole picture in one: libpng
