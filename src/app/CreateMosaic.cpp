@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "engine/ColourLimiting.h"
 #include "engine/ResampleAndMatch.h"
+#include "engine/SourcePreparation.h"
 #include "imaging/Imaging.h"
 #include "lang/TextKeys.h"
 #include "layout/BrickFitting.h"
@@ -88,8 +89,14 @@ bool FitAndRender(ApplicationState& app, const SourcePicture& source, const Imag
     // Cells the picture leaves see-through get no brick (a DUPLO layout at
     // its half size, before it is doubled).
     if (s.ApplyTransparency && !source.picture.empty()) {
-      const Image mask =
-          TransparencyMask(source.picture, s.Layout.Width(), s.Layout.Height(), app.settings, s.Selection);
+      // The picked key colour made see-through in the adjusted picture, or
+      // the picture's own alpha.
+      const MosaicSettings& settings = app.settings;
+      const std::optional<Image> keyed =
+          settings.KeyColour >= 0 ? KeyedPicture(AdjustedPicture(source.picture, settings), settings)
+                                  : std::nullopt;
+      const Image mask = TransparencyMask(keyed ? *keyed : source.picture, s.Layout.Width(),
+                                          s.Layout.Height(), settings, s.Selection);
       s.TotalCost = ApplyTransparencyMask(mask, t, s.Layout);
     }
     if (doubleDuplo) {
@@ -165,8 +172,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     outcome.refusal = app.texts.Iact(iact::NoActiveColour);
     return outcome;
   }
-  if (settings.Sideways &&
-      !CheckSidewaysSet(t, RecogniseBrickKind(t, hooks.Categories), prompter, app.texts))
+  if (settings.Sideways && !CheckSidewaysSet(t, RecogniseBrickKind(t, hooks.Categories), prompter, app.texts))
     return outcome;
 
   CreatingGuard creating(s);
@@ -232,7 +238,11 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     // The limiting rounds below match again from this match's kept work.
     MatchReuse reuse;
     request.reuse = &reuse;
-    MatchResult match = ResampleAndMatch(source.picture, t, request, progress, app.log);
+    // The picture as the source page prepares it: colour weights, contrast,
+    // saturation and the photo filter.
+    const Image prepared = ChangesPicture(settings) ? PreparedPicture(source.picture, settings) : Image();
+    const Image& working = prepared.empty() ? source.picture : prepared;
+    MatchResult match = ResampleAndMatch(working, t, request, progress, app.log);
     s.SourcePrepared = match.sourcePrepared;
     ok = match.completed;
     if (ok && !duplo && (settings.Iterate || settings.UseLimit > 0)) {
@@ -243,7 +253,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
           FitLegoBricks(match.matched, cells, t, s.Layout, FitOptions{settings.Sideways}, progress);
       };
       steps.Rematch = [&] {
-        if (!progress.Cancelled()) match = ResampleAndMatch(source.picture, t, request, progress, app.log);
+        if (!progress.Cancelled()) match = ResampleAndMatch(working, t, request, progress, app.log);
       };
       steps.ShowUsed = hooks.ShowColoursUsed;
       LimitColours(t, settings, s.Iterating, steps);

@@ -81,6 +81,9 @@ void ReadMosaicChoices(const IniFile& ini, MosaicSettings& s) {
   s.IterationSpeed = ReadIntegerIn(ini, kMosaic, "IterationSpeed", 1, 10, ds.IterationSpeed);
   s.Display =
       static_cast<StudDisplay>(ReadIntegerIn(ini, kMosaic, "ShowAs", 0, 2, static_cast<int>(ds.Display)));
+  s.FilterColor = ReadIntegerIn(ini, kMosaic, "FilterColor", 0, 0xFFFFFF, ds.FilterColor);
+  s.KeyTolerance = ReadIntegerIn(ini, kMosaic, "KeyTolerance", 0, kMaxKeyTolerance, ds.KeyTolerance);
+  s.KeyFeather = ReadIntegerIn(ini, kMosaic, "KeyFeather", 0, kMaxKeyFeather, ds.KeyFeather);
 }
 
 void WriteMosaicChoices(const MosaicSettings& s, IniFile& ini) {
@@ -92,6 +95,9 @@ void WriteMosaicChoices(const MosaicSettings& s, IniFile& ini) {
   ini.WriteBool(kMosaic, "IterateToTarget", s.Iterate);
   ini.WriteInteger(kMosaic, "IterationSpeed", s.IterationSpeed);
   ini.WriteInteger(kMosaic, "ShowAs", static_cast<int>(s.Display));
+  ini.WriteInteger(kMosaic, "FilterColor", s.FilterColor);
+  ini.WriteInteger(kMosaic, "KeyTolerance", s.KeyTolerance);
+  ini.WriteInteger(kMosaic, "KeyFeather", s.KeyFeather);
 }
 
 // Every key, in the order of the file's documentation; a missing key gives

@@ -35,6 +35,8 @@ inline constexpr int kBlendModes = 46;
 // and saturation from -kMaxContrast to kMaxContrast.
 inline constexpr int kMaxColourWeight = 10;
 inline constexpr int kMaxContrast = 20;
+inline constexpr int kMaxKeyTolerance = 10;
+inline constexpr int kMaxKeyFeather = 5;
 
 struct MosaicSettings {
   // Size and intake.
@@ -56,6 +58,11 @@ struct MosaicSettings {
   int FilterTransparency = 50;  // photo filter transparency, 0..100
   int FilterEffect = 17;        // photo filter blend mode index
   int FilterColor = 0;          // 24-bit colour 0x00BBGGRR
+  // The chroma key: the colour made see-through when "Apply transparency"
+  // is on (-1 while none is picked), its tolerance and its feather.
+  int KeyColour = -1;    // 24-bit colour 0x00BBGGRR
+  int KeyTolerance = 5;  // 0..10, used as KeyTolerance / 100
+  int KeyFeather = 1;    // 0..5
 
   // Resampling and matching.
   int ResizeMethod = 0;  // 0 smooth, 1 sharp, 2 balanced, 3 smart

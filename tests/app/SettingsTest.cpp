@@ -65,15 +65,21 @@ TEST(Settings, MissingFileReadsNothingButStillSettlesTheTableFile) {
   EXPECT_FALSE(f.app.preferences.Metric);
   EXPECT_EQ(f.app.settings.MaxColours, 70);  // the limit every table read sets
   // The window's own choices outside their ranges read as their defaults.
-  f.WriteSettings("[Mosaic]\nColourMode=9\nDitherMix=150\nCartoonColours=0\nIterationSpeed=11\nShowAs=3\n");
+  f.WriteSettings(
+      "[Mosaic]\nColourMode=9\nDitherMix=150\nCartoonColours=0\nIterationSpeed=11\nShowAs=3\n"
+      "FilterColor=16777216\nKeyTolerance=11\nKeyFeather=-1\n");
   ASSERT_TRUE(LoadSettings(f.app));
   EXPECT_EQ(f.app.settings.ColourMode, 0);
   EXPECT_EQ(f.app.settings.DitherMix, 100);
   EXPECT_EQ(f.app.settings.CartoonColours, 8);
   EXPECT_EQ(f.app.settings.IterationSpeed, 5);
   EXPECT_EQ(f.app.settings.Display, StudDisplay::Brick);
+  EXPECT_EQ(f.app.settings.FilterColor, 0);
+  EXPECT_EQ(f.app.settings.KeyTolerance, 5);
+  EXPECT_EQ(f.app.settings.KeyFeather, 1);
   // A limit outside 1..250 would collapse a mosaic to one colour or none.
-  for (const auto& [text, limit] : {std::pair{"0", 70}, {"-3", 70}, {"251", 70}, {"12", 12}, {"250.0", 250}}) {
+  for (const auto& [text, limit] :
+       {std::pair{"0", 70}, {"-3", 70}, {"251", 70}, {"12", 12}, {"250.0", 250}}) {
     f.WriteSettings(std::string("[Settings]\nSetLimit=1\nMaxColours=") + text + "\n");
     ASSERT_TRUE(LoadSettings(f.app));
     EXPECT_EQ(f.app.settings.MaxColours, limit) << text;
@@ -340,7 +346,8 @@ TEST(Settings, SaveWritesItsKeysAndKeepsTheRestOfTheFile) {
   EXPECT_TRUE(fresh.Keys("Files").empty());
   EXPECT_EQ(keySet(fresh.Keys("Mosaic")),
             (std::set<std::string>{"ColourMode", "DitherMix", "UseHue", "UseCartoon", "CartoonColours",
-                                   "IterateToTarget", "IterationSpeed", "ShowAs"}));
+                                   "IterateToTarget", "IterationSpeed", "ShowAs",
+                                   "FilterColor", "KeyTolerance", "KeyFeather"}));
   EXPECT_EQ(fresh.ReadString("Settings", "MaxColours", ""), "70");
   EXPECT_EQ(fresh.ReadString("Settings", "PlateColor", ""), "FFFFFF");
 
