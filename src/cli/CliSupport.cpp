@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -17,6 +18,8 @@
 #include "core/Files.h"
 #include "core/IniFile.h"
 #include "core/Numbers.h"
+#include "core/Text.h"
+#include "imaging/Blend.h"
 #include "tables/Dataset.h"
 
 namespace tessellora::cli {
@@ -109,7 +112,8 @@ void AddMatchingOptions(CLI::App& cmd, MatchOptions& o, bool pictureRequired) {
       cmd.add_option("PICTURE", o.picture, "Source picture (PNG, JPEG or BMP)")->check(CLI::ExistingFile);
   if (pictureRequired) picture->required();
   cmd.add_option("--table", o.table, "Colour table (.xml); the built-in emergency table when omitted");
-  auto* width = cmd.add_option("--width", o.width, "Mosaic width in studs")->check(CLI::Range(1, kMaxMosaicSide));
+  auto* width =
+      cmd.add_option("--width", o.width, "Mosaic width in studs")->check(CLI::Range(1, kMaxMosaicSide));
   if (pictureRequired) width->required();
   cmd.add_option("--height", o.height, "Mosaic height in studs; follows the picture when omitted")
       ->check(CLI::Range(1, kMaxMosaicSide));
@@ -127,6 +131,7 @@ void AddMatchingOptions(CLI::App& cmd, MatchOptions& o, bool pictureRequired) {
   cmd.add_flag("--no-autocrop", o.noAutocrop, "Stretch instead of cropping to the mosaic's proportions");
   cmd.add_flag("--rotate", o.rotate, "Rotate the picture by 90 degrees");
   cmd.add_flag("--quiet", o.quiet, "No progress bar or messages");
+  AddPreparationOptions(cmd, o.preparation);
 }
 
 void ApplyMatchingOptions(const MatchOptions& o, const CLI::App& cmd, const SourcePicture& source,
@@ -154,6 +159,83 @@ void ApplyMatchingOptions(const MatchOptions& o, const CLI::App& cmd, const Sour
   }
   if (given("--no-autocrop")) s.AutoCrop = false;
   if (given("--rotate")) s.Rotate = true;
+}
+
+void AddPreparationOptions(CLI::App& cmd, PreparationOptions& o) {
+  cmd.add_option("--weights", o.weights, "Colour weights R,G,B, each -10..10")
+      ->delimiter(',')
+      ->expected(3)
+      ->check(CLI::Range(-kMaxColourWeight, kMaxColourWeight));
+  cmd.add_option("--contrast", o.contrast, "Contrast, -20..20")
+      ->check(CLI::Range(-kMaxContrast, kMaxContrast));
+  cmd.add_option("--saturation", o.saturation, "Saturation, -20..20 (applied doubled)")
+      ->check(CLI::Range(-kMaxContrast, kMaxContrast));
+  cmd.add_option("--filter", o.filter, "Apply the photo filter with this colour (RRGGBB)");
+  cmd.add_option("--filter-mode", o.filterMode,
+                 "The photo filter's blend mode: its number 0..45 or its name");
+  cmd.add_option("--filter-opacity", o.filterOpacity, "The photo filter's transparency in percent, 0..100")
+      ->check(CLI::Range(0, 100));
+  cmd.add_option("--chroma-key", o.chromaKey, "Make this colour (RRGGBB) see-through");
+  cmd.add_option("--tolerance", o.tolerance, "The chroma key's tolerance, 0..10")
+      ->check(CLI::Range(0, kMaxKeyTolerance));
+  cmd.add_option("--feather", o.feather, "The chroma key's feather, 0..5")
+      ->check(CLI::Range(0, kMaxKeyFeather));
+}
+
+namespace {
+
+// "RRGGBB" (a leading # allowed) as a packed colour.
+Result<int> PackedColourOption(const char* option, std::string text) {
+  if (!text.empty() && text.front() == '#') text.erase(0, 1);
+  const bool hex = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
+                     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                   });
+  if (!hex) return Error{std::string(option) + ": \"" + text + "\" is no colour; give six hex digits RRGGBB"};
+  const Rgb rgb = ParseHexRgb(text, Rgb{});
+  return static_cast<int>(PackColour(rgb.red, rgb.green, rgb.blue));
+}
+
+}  // namespace
+
+Status ApplyPreparationOptions(const PreparationOptions& o, const CLI::App& cmd, MosaicSettings& s) {
+  auto given = [&](const char* name) { return cmd.count(name) > 0; };
+  if (given("--weights")) {
+    s.RedWeight = o.weights[0];
+    s.GreenWeight = o.weights[1];
+    s.BlueWeight = o.weights[2];
+  }
+  if (given("--contrast")) s.Contrast = o.contrast;
+  if (given("--saturation")) s.Saturation = o.saturation;
+  if (given("--filter")) {
+    auto colour = PackedColourOption("--filter", o.filter);
+    if (!colour) return Error{colour.error()};
+    s.FilterColor = *colour;
+    s.ApplyFilter = true;
+  }
+  if (given("--filter-mode")) {
+    int mode = -1;
+    const bool number = !o.filterMode.empty() &&
+                        std::all_of(o.filterMode.begin(), o.filterMode.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    if (number)
+      mode = o.filterMode.size() <= 2 ? std::stoi(o.filterMode) : -1;
+    else
+      mode = BlendModeIndex(o.filterMode);
+    if (mode < 0 || mode >= kBlendModeCount)
+      return Error{"--filter-mode: \"" + o.filterMode +
+                   "\" is no blend mode; give 0..45 or a name such as \"" + std::string(kBlendModeNames[17]) +
+                   "\""};
+    s.FilterEffect = mode;
+  }
+  if (given("--filter-opacity")) s.FilterTransparency = o.filterOpacity;
+  if (given("--chroma-key")) {
+    auto colour = PackedColourOption("--chroma-key", o.chromaKey);
+    if (!colour) return Error{colour.error()};
+    s.KeyColour = *colour;
+  }
+  if (given("--tolerance")) s.KeyTolerance = o.tolerance;
+  if (given("--feather")) s.KeyFeather = o.feather;
+  return {};
 }
 
 }  // namespace tessellora::cli

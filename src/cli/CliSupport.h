@@ -4,11 +4,13 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
 
 #include "app/ApplicationState.h"
 #include "app/SourcePicture.h"
 #include "cli/CliPrompter.h"
 #include "core/Progress.h"
+#include "core/Result.h"
 
 namespace tessellora::cli {
 
@@ -39,6 +41,20 @@ class ProgressBar {
 };
 
 // The options of matching shared by the commands that match a picture.
+// The source preparation: colour weights, contrast, saturation, the photo
+// filter and the chroma key.
+struct PreparationOptions {
+  std::vector<int> weights;  // red, green, blue
+  int contrast = 0;
+  int saturation = 0;
+  std::string filter;  // RRGGBB
+  std::string filterMode = "17";
+  int filterOpacity = 50;
+  std::string chromaKey;  // RRGGBB
+  int tolerance = 5;
+  int feather = 1;
+};
+
 struct MatchOptions {
   std::string picture;
   std::string table;
@@ -55,10 +71,17 @@ struct MatchOptions {
   std::string png;
   bool json = false;
   bool quiet = false;
+  PreparationOptions preparation;
 };
 
-// PICTURE, --table, the size and the matching options, --rotate and --quiet.
+// PICTURE, --table, the size, the matching and preparation options, --rotate
+// and --quiet.
 void AddMatchingOptions(CLI::App& command, MatchOptions& options, bool pictureRequired = true);
+void AddPreparationOptions(CLI::App& command, PreparationOptions& options);
+// The preparation options given on the command line into the settings;
+// an error names an option whose value cannot be used.
+Status ApplyPreparationOptions(const PreparationOptions& options, const CLI::App& command,
+                               MosaicSettings& settings);
 // The options given on the command line into the settings (the others keep
 // the settings' values); without --height and with the automatic height on,
 // the height follows the picture's proportions.

@@ -15,5 +15,6 @@ void AddTableCommands(CLI::App& app, ExitStatus& status);
 void AddMatchCommand(CLI::App& app, ExitStatus& status);
 void AddCreateCommand(CLI::App& app, ExitStatus& status);
 void AddSettingsCommand(CLI::App& app, ExitStatus& status);
+void AddPrepareCommand(CLI::App& app, ExitStatus& status);
 
 }  // namespace tessellora::cli

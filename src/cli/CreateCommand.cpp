@@ -134,10 +134,11 @@ std::string OptionProblem(const CreateOptions& o, const ApplicationState& app, c
              std::to_string(plates) + " entries (0.." + std::to_string(plates - 1) + ")";
   }
   if (given("--studs-per-page") && o.studsPerPage % 2 != 0)
-    return "--studs-per-page " + std::to_string(o.studsPerPage) + ": the studs per page are even (8, 10 .. 68)";
-  for (const std::string& problem : {PictureNameProblem("--png", o.png, {".png"}),
-                                     PictureNameProblem("--jpg", o.jpg, {".jpg", ".jpeg"}),
-                                     PictureNameProblem("--bmp", o.bmp, {".bmp"})})
+    return "--studs-per-page " + std::to_string(o.studsPerPage) +
+           ": the studs per page are even (8, 10 .. 68)";
+  for (const std::string& problem :
+       {PictureNameProblem("--png", o.png, {".png"}), PictureNameProblem("--jpg", o.jpg, {".jpg", ".jpeg"}),
+        PictureNameProblem("--bmp", o.bmp, {".bmp"})})
     if (!problem.empty()) return problem;
   return "";
 }
@@ -180,26 +181,31 @@ std::string SettleMosaic(const CreateOptions& o, const CLI::App& cmd, Applicatio
   MosaicSettings& s = app.settings;
   MosaicSession& session = app.session;
   ApplyMatchingOptions(o, cmd, session.Source, s, session.CellAspect);
+  if (const Status prepared = ApplyPreparationOptions(o.preparation, cmd, s); !prepared)
+    return prepared.error();
+  if (given("--chroma-key")) session.ApplyTransparency = true;
   if (given("--sideways")) SetSidewaysMosaic(app, true);
   SizeInputs sizes;
   sizes.metric = app.preferences.Metric;
   SettleSizes(s, session, app.table, sizes, app.texts);
   // The minimum amount, absolute or as a percentage of all studs.
   if (given("--min-amount")) s.UseLimit = o.minAmount;
-  if (given("--min-percent")) s.UseLimit = MinimumFromPercent(o.minPercent, session.MosaicWidth, session.MosaicHeight);
+  if (given("--min-percent"))
+    s.UseLimit = MinimumFromPercent(o.minPercent, session.MosaicWidth, session.MosaicHeight);
   s.LimitPercent = PercentFromMinimum(s.UseLimit, session.MosaicWidth, session.MosaicHeight);
   if (given("--crop")) {
     int box[4];
     if (!ParseCrop(o.crop, box)) return "--crop needs X1,Y1,X2,Y2 with X2 > X1 and Y2 > Y1";
-    SaveSelection(session.Selection, box[0], box[1], box[2], box[3], session.MosaicWidth, session.MosaicHeight);
+    SaveSelection(session.Selection, box[0], box[1], box[2], box[3], session.MosaicWidth,
+                  session.MosaicHeight);
   }
   return "";
 }
 
 // Makes the mosaic of the picture, or makes a saved project again. The
 // reason when nothing was made.
-std::string MakeMosaic(const CreateOptions& o, const CLI::App& cmd, ApplicationState& app, CliPrompter& prompter,
-                       Progress& progress, CreateOutcome& outcome) {
+std::string MakeMosaic(const CreateOptions& o, const CLI::App& cmd, ApplicationState& app,
+                       CliPrompter& prompter, Progress& progress, CreateOutcome& outcome) {
   if (!o.picture.empty()) {
     app.session.SourceFile = AbsolutePath(o.picture);
     SizeInputs sizes;
@@ -243,8 +249,8 @@ void WritePicturesAndProject(const CreateOptions& o, ApplicationState& app, Writ
   if (!o.jpg.empty()) written.Add(o.jpg, SaveJpeg(result, o.jpg, 90));
   if (!o.bmp.empty()) written.Add(o.bmp, SaveBmp(result, o.bmp));
   if (!o.project.empty())
-    written.Add(o.project, WriteDataset(o.project, app.table, WriteContextOf(app.session, app.settings), true,
-                                        app.log));
+    written.Add(o.project,
+                WriteDataset(o.project, app.table, WriteContextOf(app.session, app.settings), true, app.log));
 }
 
 // The PDF and XLSX blueprints.
@@ -254,10 +260,10 @@ void WriteBlueprints(const CreateOptions& o, ApplicationState& app, CliPrompter&
   const MosaicSettings& s = app.settings;
   const BlueprintInputs inputs = BlueprintInputsOf(app);
   if (!o.pdf.empty()) {
-    const int perPage = o.studsPerPage > 0 ? o.studsPerPage
-                                           : SetBoardSize(app.settings, BoardGroupOf(app.table), s.BasePlate,
-                                                          s.ApplyPlateSize)
-                                                 .printWidth;
+    const int perPage =
+        o.studsPerPage > 0
+            ? o.studsPerPage
+            : SetBoardSize(app.settings, BoardGroupOf(app.table), s.BasePlate, s.ApplyPlateSize).printWidth;
     PdfOptions pdf = PdfOptionsOf(app, perPage);
     pdf.Paper = PaperIndex(o.paper);
     pdf.Landscape = o.landscape;
@@ -275,7 +281,8 @@ void WriteBlueprints(const CreateOptions& o, ApplicationState& app, CliPrompter&
   }
   if (!o.xlsx.empty()) {
     ProgressBar bar(progress, o.quiet || o.json);
-    const XlsxOutcome saved = SaveXlsxBlueprint(o.xlsx, inputs, XlsxOptionsOf(app), prompter, progress, app.log);
+    const XlsxOutcome saved =
+        SaveXlsxBlueprint(o.xlsx, inputs, XlsxOptionsOf(app), prompter, progress, app.log);
     written.Add(saved.file, saved.result == XlsxSaveResult::Saved
                                 ? Status{}
                                 : Status{Error{"the spreadsheet " + saved.file + " could not be written" +

@@ -16,6 +16,7 @@
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "engine/ResampleAndMatch.h"
+#include "engine/SourcePreparation.h"
 #include "imaging/Imaging.h"
 
 namespace tessellora::cli {
@@ -96,6 +97,10 @@ int RunMatch(const MatchOptions& o, const CLI::App* command) {
   }
 
   MosaicSettings& s = app.settings;
+  if (const Status prepared = ApplyPreparationOptions(o.preparation, *command, s); !prepared) {
+    std::cerr << "error: " << prepared.error() << "\n";
+    return 1;
+  }
   SourcePicture source;  // its sizes, as LoadSourcePicture gives them
   CropSelection selection;
   MatchRequest request;
@@ -107,9 +112,9 @@ int RunMatch(const MatchOptions& o, const CLI::App* command) {
     request.height = Round(s.Height);
   };
   // The picture is resampled as it loads and never held whole, unless it is
-  // to be turned or reduced first: those work on the whole picture.
+  // to be turned, reduced or prepared first: those work on the whole picture.
   auto plan = [&](int width, int height) -> std::optional<ResamplePlan> {
-    if (o.rotate || std::max(width, height) > kMaxSourceSide) return std::nullopt;
+    if (o.rotate || std::max(width, height) > kMaxSourceSide || ChangesPicture(s)) return std::nullopt;
     source.SourceWidth = width;
     source.SourceHeight = height;
     applyOptions();
@@ -125,6 +130,7 @@ int RunMatch(const MatchOptions& o, const CLI::App* command) {
     source.picture = o.rotate ? Rotate90(loaded->image) : std::move(loaded->image);
     if (std::max(source.picture.width(), source.picture.height()) > kMaxSourceSide)
       source.picture = ReduceToMaxSide(source.picture, kMaxSourceSide);
+    if (ChangesPicture(s)) source.picture = PreparedPicture(source.picture, s);
     source.SourceWidth = source.picture.width();
     source.SourceHeight = source.picture.height();
     applyOptions();

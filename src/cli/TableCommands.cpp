@@ -1,6 +1,7 @@
 // tessellora-cli table ...: look into colour tables and projects, write the
 // emergency table, and make new single-shape tables from a table's colours.
 
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,9 @@
 #include "core/ErrorCodes.h"
 #include "core/Files.h"
 #include "core/Logbook.h"
+#include "core/Text.h"
+#include "engine/SourcePreparation.h"
+#include "imaging/Imaging.h"
 #include "lang/LanguageTexts.h"
 #include "lang/TextKeys.h"
 #include "tables/Dataset.h"
@@ -201,10 +205,47 @@ int TablePreset(const std::string& kind, const std::string& from, const std::str
   return 0;
 }
 
+// The test patch of the table's colours, as PNG, BMP or JPEG by the name's
+// extension.
+int TablePatch(const std::string& from, const std::string& out) {
+  CliPrompter prompter;
+  Logbook log;
+  LoadedFile loaded = LoadFile(from, prompter, log);
+  if (!loaded.ok) {
+    for (const auto& line : loaded.problems) std::cerr << line << "\n";
+    return 1;
+  }
+  const Result<Image> patch = ColourTestPatch(loaded.table);
+  if (!patch) {
+    std::cerr << "error: " << from << ": " << patch.error() << "\n";
+    return 1;
+  }
+  const std::string extension = ToLower(std::filesystem::path(out).extension().string());
+  Status saved;
+  if (extension == ".bmp") {
+    saved = SaveBmp(*patch, out);
+  } else if (extension == ".jpg" || extension == ".jpeg") {
+    saved = SaveJpeg(*patch, out, 100);
+  } else if (extension == ".png") {
+    saved = SavePng(*patch, out);
+  } else {
+    std::cerr << "error: " << out << ": give a file name ending in .png, .bmp or .jpg\n";
+    return 1;
+  }
+  if (!saved) {
+    std::cerr << "error: " << saved.error() << "\n";
+    return 1;
+  }
+  std::cout << "Wrote the test patch of " << loaded.table.ColourCount << " colours (" << patch->width()
+            << " x " << patch->height() << " pixels) to " << out << "\n";
+  return 0;
+}
+
 }  // namespace
 
 void AddTableCommands(CLI::App& app, ExitStatus& status) {
-  CLI::App* table = app.add_subcommand("table", "Colour tables: inspect, emergency table, presets");
+  CLI::App* table =
+      app.add_subcommand("table", "Colour tables: inspect, emergency table, presets, test patch");
   table->require_subcommand(1);
 
   auto* info = table->add_subcommand("info", "Summarise a colour table or project file");
@@ -229,6 +270,13 @@ void AddTableCommands(CLI::App& app, ExitStatus& status) {
   preset->add_option("--from", presetFrom, "Table whose colours are used")->required();
   preset->add_option("OUT", presetOut, "File to write")->required();
   preset->callback([&status] { status.value = TablePreset(presetKind, presetFrom, presetOut); });
+
+  auto* patch = table->add_subcommand("patch", "Write a picture of the table's colours, 8 x 8 pixels each");
+  static std::string patchTable;
+  static std::string patchOut;
+  patch->add_option("TABLE", patchTable, "Colour table (.xml)")->required();
+  patch->add_option("OUT", patchOut, "Picture to write (.png, .bmp or .jpg)")->required();
+  patch->callback([&status] { status.value = TablePatch(patchTable, patchOut); });
 }
 
 }  // namespace tessellora::cli

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   tessellora::cli::ExitStatus status;
   tessellora::cli::AddTableCommands(app, status);
   tessellora::cli::AddMatchCommand(app, status);
+  tessellora::cli::AddPrepareCommand(app, status);
   tessellora::cli::AddCreateCommand(app, status);
   tessellora::cli::AddSettingsCommand(app, status);
   try {
