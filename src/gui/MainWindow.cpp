@@ -18,11 +18,14 @@
 #include "app/Settings.h"
 #include "app/ui/PreferencesPanel.h"
 #include "app/ui/SizePanels.h"
+#include "core/Colour.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "engine/ResampleAndMatch.h"
+#include "engine/SourcePreparation.h"
 #include "engine/ui/ColourPanel.h"
 #include "engine/ui/LimitPanel.h"
+#include "engine/ui/PreparationPanel.h"
 #include "gui/AboutDialog.h"
 #include "gui/Application.h"
 #include "gui/BlueprintCommands.h"
@@ -30,6 +33,7 @@
 #include "gui/SettingsColumn.h"
 #include "gui/StatusIndicators.h"
 #include "gui/TipForm.h"
+#include "imaging/Imaging.h"
 #include "lang/Languages.h"
 #include "lang/TextKeys.h"
 #include "output/Amounts.h"
@@ -120,7 +124,7 @@ StartUpResult MainWindow::StartUp() {
   const StartUpResult activated = RunFirstActivation(app_, prompter_, activation);
   print_->SetStudsPerPage(limits_.printWidth);
   ShowState();
-  source_->ShowNewPicture(app_);
+  ShowNewPicture();
   if (activated.terminate) return activated;
   return result;
 }
@@ -319,6 +323,7 @@ void MainWindow::BuildLayout() {
   column_ = new SettingsColumn(panels_);
   connect(column_, &SettingsColumn::createClicked, this, &MainWindow::CreateOrCancelCommand);
   pages_ = new ResultPages;  // the result viewer and the logbook
+  BuildPreparationPage();
 
   auto* splitter = new QSplitter;
   splitter->addWidget(column_);
@@ -328,6 +333,44 @@ void MainWindow::BuildLayout() {
   splitter->setSizes({380, 820});
   setCentralWidget(splitter);
   resize(1280, 860);
+}
+
+void MainWindow::BuildPreparationPage() {
+  // A page, not a panel of the column: its previews want the room.
+  preparation_ = AddPanel(new PreparationPanel);
+  pages_->addTab(preparation_, QString());
+  connect(preparation_, &PreparationPanel::adjustmentsChosen, this,
+          [this](int red, int green, int blue, int contrast, int saturation) {
+            MosaicSettings& s = app_.settings;
+            s.RedWeight = red;
+            s.GreenWeight = green;
+            s.BlueWeight = blue;
+            s.Contrast = contrast;
+            s.Saturation = saturation;
+            PreparationChanged();
+          });
+  connect(preparation_, &PreparationPanel::filterChosen, this,
+          [this](bool apply, int effect, int transparency) {
+            MosaicSettings& s = app_.settings;
+            s.ApplyFilter = apply;
+            s.FilterEffect = effect;
+            s.FilterTransparency = transparency;
+            PreparationChanged();
+          });
+  connect(preparation_, &PreparationPanel::filterColourClicked, this, &MainWindow::ChooseFilterColour);
+  connect(preparation_, &PreparationPanel::transparencyToggled, this, [this](bool on) {
+    // Off is off, also for a picture with an alpha channel of its own.
+    app_.session.ApplyTransparency = on;
+    PreparationChanged();
+  });
+  connect(preparation_, &PreparationPanel::keyChosen, this, [this](int colour, int tolerance, int feather) {
+    MosaicSettings& s = app_.settings;
+    s.KeyColour = colour;
+    s.KeyTolerance = tolerance;
+    s.KeyFeather = feather;
+    PreparationChanged();
+  });
+  connect(preparation_, &PreparationPanel::testPatchClicked, this, &MainWindow::OpenColourTestPatch);
 }
 
 void MainWindow::ConnectSecondaryWindows() {
@@ -359,6 +402,7 @@ void MainWindow::ApplyTexts() {
 
   column_->ApplyTexts(t, IsCreating());
   pages_->ApplyTexts(t);
+  pages_->setTabText(pages_->indexOf(preparation_), preparation_->title());
   secondary_->ApplyTexts(t);
 }
 
@@ -443,6 +487,11 @@ void MainWindow::ShowGroupHelp(const PanelGroup& group) {
 
 // --- the panels' intents ----------------------------------------------------
 
+void MainWindow::ShowNewPicture() {
+  source_->ShowNewPicture(app_);
+  preparation_->ShowNewPicture(app_);
+}
+
 SizeInputs MainWindow::Inputs(bool widthChanged) const {
   SizeInputs inputs;
   inputs.widthChanged = widthChanged;
@@ -467,7 +516,7 @@ void MainWindow::ApplyRotation(bool on) {
     if (const Status loaded = LoadPicture(app_, Inputs(false)); !loaded) app_.log.LogMessage(loaded.error());
   }
   RunSizeChange(false);
-  source_->ShowNewPicture(app_);
+  ShowNewPicture();
 }
 
 void MainWindow::ApplyWall(bool on) {
@@ -523,6 +572,37 @@ void MainWindow::ResetLineColour() {
   ShowState();
 }
 
+void MainWindow::ChooseFilterColour() {
+  if (IsCreating()) return;
+  HideSecondaryWindows();
+  const QColor chosen = QColorDialog::getColor(
+      QColor::fromRgb(PackedToDisplay(static_cast<uint32_t>(app_.settings.FilterColor))), this);
+  ShowSecondaryWindows();
+  if (!chosen.isValid()) return;
+  app_.settings.FilterColor = static_cast<int>(PackColour(chosen.red(), chosen.green(), chosen.blue()));
+  PreparationChanged();
+}
+
+void MainWindow::PreparationChanged() {
+  app_.session.SourcePrepared = false;
+  preparation_->Show(app_);
+}
+
+void MainWindow::OpenColourTestPatch() {
+  if (IsCreating()) return;
+  const Result<Image> patch = ColourTestPatch(app_.table);
+  const std::string file = JoinPath(app_.session.folders.PicturesFolder, "ColourPatches.bmp");
+  Status saved = patch ? EnsureDirectory(app_.session.folders.PicturesFolder) : Status(Error{patch.error()});
+  if (saved) saved = SaveBmp(*patch, file);
+  if (!saved) {
+    // The language files have no text for this failure yet.
+    app_.log.LogMessage(saved.error());
+    prompter_.Warn("The colour test patch could not be made.\n" + saved.error());
+    return;
+  }
+  OpenPicture(Q(file));
+}
+
 void MainWindow::ApplyBoardSize() {
   limits_ = SetBoardSize(app_.settings, BoardGroupOf(app_.table), app_.settings.BasePlate,
                          app_.settings.ApplyPlateSize);
@@ -564,7 +644,7 @@ bool MainWindow::OpenPicture(const QString& file) {
   }
   RefreshRecentMenu();
   RunSizeChange(false);
-  if (loaded) source_->ShowNewPicture(app_);
+  if (loaded) ShowNewPicture();
   return static_cast<bool>(loaded);
 }
 
@@ -581,7 +661,7 @@ bool MainWindow::OpenRecentPicture(int index) {
   }
   RefreshRecentMenu();
   RunSizeChange(false);
-  if (loaded) source_->ShowNewPicture(app_);
+  if (loaded) ShowNewPicture();
   return static_cast<bool>(loaded);
 }
 
@@ -706,7 +786,7 @@ void MainWindow::FinishCreate() {
   ApplyBoardSize();
   KeepWallPossible();
   RunSizeChange(false);
-  source_->ShowNewPicture(app_);  // an opened project may bring its own picture
+  ShowNewPicture();  // an opened project may bring its own picture
   colours_->ShowEstimatedCost(Q(outcome_.costLabel));
   // The status line keeps what the user must know of this result until the
   // next command: a cancel, studs without a brick, or colours switched off.
@@ -729,6 +809,7 @@ void MainWindow::SetBusy(bool busy) {
   if (busy && !worker_.Task().isEmpty())
     column_->createButton()->setText(Q(app_.texts.Intf(intf::Cancel)) + ": " + worker_.Task());
   pages_->SetBusy(busy);
+  preparation_->setEnabled(!busy);  // the creation reads its settings
   ShowState();  // the actions follow the worker
 }
 

@@ -3,8 +3,9 @@
 // from one table; the panels on the left (source, size, colours, printing,
 // save options, preferences) show the application's state and report what
 // the user did, which the window applies through the app module's functions;
-// the result viewer and the logbook are on the right. It owns the
-// application's state and runs the long commands on a worker thread.
+// the result viewer, the logbook and the source preparation page are on the
+// right. It owns the application's state and runs the long commands on a
+// worker thread.
 
 #include <QMainWindow>
 #include <functional>
@@ -34,6 +35,7 @@ class CostSummaryWindow;
 class LimitPanel;
 class PanelGroup;
 class PreferencesPanel;
+class PreparationPanel;
 class PrintSpecialPanel;
 class RenderPanel;
 class ResultViewer;
@@ -109,6 +111,7 @@ class MainWindow : public QMainWindow {
   PrintSpecialPanel* printPanel() const { return print_; }
   SaveOptionsPanel* saveOptionsPanel() const { return saveOptions_; }
   PreferencesPanel* preferencesPanel() const { return preferences_; }
+  PreparationPanel* preparationPanel() const { return preparation_; }
   ResultViewer* resultViewer() const { return pages_->viewer(); }
   QPushButton* createButton() const { return column_->createButton(); }
   QProgressBar* progressBar() const { return column_->progressBar(); }
@@ -169,6 +172,8 @@ class MainWindow : public QMainWindow {
   template <typename Panel>
   Panel* AddPanel(Panel* panel);
   void BuildLayout();
+  // The source preparation page beside the result viewer, with its intents.
+  void BuildPreparationPage();
   void ConnectSecondaryWindows();
 
   void ApplyTexts();
@@ -205,6 +210,13 @@ class MainWindow : public QMainWindow {
   void ApplyCurrency(int index, const QString& entry, const QString& unit);
   void ChooseLineColour();
   void ResetLineColour();
+  void ChooseFilterColour();
+  // A preparation setting changed: the next creation prepares the source
+  // picture again.
+  void PreparationChanged();
+  // The table's colour test patch saved in the pictures folder and opened
+  // as the source picture.
+  void OpenColourTestPatch();
 
   // The size arithmetic after a change of the sizes, and its outcome shown.
   void RunSizeChange(bool widthChanged);
@@ -213,6 +225,8 @@ class MainWindow : public QMainWindow {
   // "Bricked like a wall" is possible for LEGO tables only.
   void KeepWallPossible();
   SizeInputs Inputs(bool widthChanged) const;
+  // The panels that show the source picture take the session's new one.
+  void ShowNewPicture();
 
   // Runs `work` on the worker thread, then FinishCreate on this thread.
   void RunOnWorker(std::function<CreateOutcome()> work);
@@ -245,6 +259,7 @@ class MainWindow : public QMainWindow {
   PrintSpecialPanel* print_ = nullptr;
   SaveOptionsPanel* saveOptions_ = nullptr;
   PreferencesPanel* preferences_ = nullptr;
+  PreparationPanel* preparation_ = nullptr;
   SettingsColumn* column_ = nullptr;
 
   ResultPages* pages_ = nullptr;
