@@ -102,6 +102,16 @@ constexpr int SpreadsheetSaved = 172;   // "The Excel Spreadsheet data has succe
 constexpr int ResetLineColour = 187;    // "Do you want to reset the Excel line colour to default"
 constexpr int CostPerStud = 188;        // "Cost per stud"
 
+// The BrickLink catalogue and wanted list.
+constexpr int SaveNewLegoTable = 20;     // "Save new LEGO table"
+constexpr int TableName = 21;            // "Table name"
+constexpr int CatalogueUpdated = 34;     // "“Bricklink” catalogue update completed."
+constexpr int WantedListSaved = 35;      // "“Bricklink” wanted list successfully saved as:"
+constexpr int ValuesUpdated = 63;        // "The values have been updated successfully. "
+constexpr int SaveToKeepValues = 121;    // "You need to save the colour table to keep these values."
+constexpr int SaveDataNow = 200;         // "Do you want to save the data now?"
+constexpr int ColoursInStatistics = 22;  // "colours", in the matrix statistics line
+
 }  // namespace tessellora::iact
 
 // [interface] texts of the windows. Keys up to 394 are the product's own
@@ -227,6 +237,9 @@ constexpr int BlueprintsMenu = 591;        // "&Blueprints"
 constexpr int HelpMenu = 592;              // "&Help"
 constexpr int HelpOnMainWindow = 593;      // "Help on the main window"
 constexpr int AboutTessellora = 594;       // "About Tessellora"
+// The BrickLink colour table window.
+constexpr int BricksIn = 93;                  // "bricks in"
+constexpr int PartColourCombinations = 236;   // "Amount of parts-colour combinations"
 
 }  // namespace tessellora::intf
 
