@@ -24,6 +24,8 @@ constexpr const char* kFiles = "Files";
 // The window's matching, limiting and display choices that the classic keys
 // of [Settings] do not hold; a restart keeps them too.
 constexpr const char* kMosaic = "Mosaic";
+// Where the catalogue update comes from.
+constexpr const char* kBricklink = "Bricklink";
 
 // The colour limit every table read sets; a value the file gives outside the
 // limit's range reads as this too.
@@ -169,6 +171,7 @@ void ReadSettings(const IniFile& ini, ApplicationState& app) {
   for (int slot = 1; slot <= RecentFiles::kMax; ++slot)
     app.recent.Slots[static_cast<size_t>(slot)] = ini.ReadString(kFiles, RecentKey(slot), "");
   ReadMosaicChoices(ini, s);
+  p.CatalogueUpdateSource = ini.ReadString(kBricklink, "UpdateSource", dp.CatalogueUpdateSource);
 }
 
 void WriteSettings(const ApplicationState& app, IniFile& ini) {
@@ -240,6 +243,7 @@ void WriteSettings(const ApplicationState& app, IniFile& ini) {
   ini.WriteBool(kSettings, "UsePictures", s.UsePictures);
   ini.WriteBool(kSettings, "UseSequence", p.UseSequence);
   WriteMosaicChoices(s, ini);
+  ini.WriteString(kBricklink, "UpdateSource", p.CatalogueUpdateSource);
 }
 
 // Reads the file as it is, changes it with `change` and puts it back

@@ -13,7 +13,8 @@
 //  - MosaicSession: Directories/DataFile, OldDataFile, SourceFolder and
 //    ResultFolder (the last two in folders), Language (LanguageName),
 //    Catalogue (CatalogueVersion), and CurrencyCode derived from Currency;
-//  - Preferences below: everything else, and RecentFiles for Files/Source_NN.
+//  - Preferences below: everything else, RecentFiles for Files/Source_NN,
+//    and from the section [Bricklink] UpdateSource (CatalogueUpdateSource).
 // The price unit the text of Unity gives is the table's Unity.
 
 #include <array>
@@ -59,6 +60,9 @@ struct Preferences {
   int DropSpeed = 70;
   Rgb PlateColor{255, 255, 255};
   int ShadeType = 3;  // 0 solid black, 1 solid white, 2 white with shade, 3 gradient white
+  // The address of the catalogue's information page ("key=value" lines
+  // naming the version and the zip); empty: no update source is set.
+  std::string CatalogueUpdateSource;
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };
 

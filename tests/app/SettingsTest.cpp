@@ -242,6 +242,7 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   p.DropSpeed = 90;
   p.PlateColor = {18, 52, 86};
   p.ShadeType = 0;
+  p.CatalogueUpdateSource = "https://example.org/catalogue/latest.txt";
   // Neither is written; the program's own edge colour always wins.
   p.UseVisualStyles = false;
   p.BuilderMax = 99;
@@ -348,6 +349,7 @@ TEST(Settings, SaveWritesItsKeysAndKeepsTheRestOfTheFile) {
             (std::set<std::string>{"ColourMode", "DitherMix", "UseHue", "UseCartoon", "CartoonColours",
                                    "IterateToTarget", "IterationSpeed", "ShowAs",
                                    "FilterColor", "KeyTolerance", "KeyFeather"}));
+  EXPECT_EQ(keySet(fresh.Keys("Bricklink")), std::set<std::string>{"UpdateSource"});
   EXPECT_EQ(fresh.ReadString("Settings", "MaxColours", ""), "70");
   EXPECT_EQ(fresh.ReadString("Settings", "PlateColor", ""), "FFFFFF");
 
