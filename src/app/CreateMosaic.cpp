@@ -172,7 +172,10 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     outcome.refusal = app.texts.Iact(iact::NoActiveColour);
     return outcome;
   }
-  if (settings.Sideways && !CheckSidewaysSet(t, RecogniseBrickKind(t, hooks.Categories), prompter, app.texts))
+  // The part categories (DUPLO, plates) come from the catalogue copy unless
+  // the caller knows better.
+  const PartCategoryLookup categories = hooks.Categories ? hooks.Categories : CategoryLookup(app.catalogue);
+  if (settings.Sideways && !CheckSidewaysSet(t, RecogniseBrickKind(t, categories), prompter, app.texts))
     return outcome;
 
   CreatingGuard creating(s);
@@ -190,7 +193,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   // the proportions of a wall's cells: the automatic height follows both, by
   // the same rule as when the size changes.
   const double widthAsSet = settings.Width;
-  s.Kind = SetUpBrickKind(t, hooks.Categories, settings.AutoVerSize, settings.Width, prompter, app.texts);
+  s.Kind = SetUpBrickKind(t, categories, settings.AutoVerSize, settings.Width, prompter, app.texts);
   t.BrickExcluded.Fill(0);
   const float aspect = WallCellAspect(settings.Sideways, s.Kind);
   if ((aspect != s.CellAspect || settings.Width != widthAsSet) && settings.AutoVerSize && !s.Restoring) {

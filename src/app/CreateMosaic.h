@@ -18,7 +18,8 @@
 namespace tessellora {
 
 struct CreateHooks {
-  // Catalogue categories of part IDs ("Duplo", "Plate"); none: every part a brick.
+  // Catalogue categories of part IDs ("Duplo", "Plate"); none: those of the
+  // application's catalogue copy.
   PartCategoryLookup Categories;
   // Pegboard mode of bead mosaics: makes the mosaic on its own path instead
   // of matching, limiting and fitting; returns false after a cancel.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/SourcePicture.h"
+#include "bricklink/Catalogue.h"
 #include "core/Image.h"
 #include "core/MosaicSettings.h"
 #include "engine/ResampleAndMatch.h"
@@ -45,7 +46,9 @@ struct MosaicSession {
   std::string ProjectName = "MyProject";
   std::string CurrencyCode = "EUR";
   std::string LanguageName = "English";
-  std::string CatalogueVersion = "1.6.11.24";
+  // The version of the catalogue copy: that of the one we ship until an
+  // update installs another.
+  std::string CatalogueVersion{kShippedCatalogueVersion};
 
   // Sizes and geometry.
   int MosaicWidth = 0;

@@ -38,7 +38,8 @@ void ResetColours(ApplicationState& app) {
 void SetSidewaysMosaic(ApplicationState& app, bool on, const PartCategoryLookup& categories) {
   MosaicSettings& s = app.settings;
   s.Sideways = on;
-  app.session.CellAspect = WallCellAspect(on, RecogniseBrickKind(app.table, categories));
+  app.session.CellAspect =
+      WallCellAspect(on, RecogniseBrickKind(app.table, categories ? categories : CategoryLookup(app.catalogue)));
   if (on) {
     s.UsePictures = false;
     s.AutoVerSize = true;

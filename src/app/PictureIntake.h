@@ -27,6 +27,7 @@ void ResetColours(ApplicationState& app);
 // caller runs the size change, whose automatic height then follows the new
 // proportions. A wall is never cropped (its cells are not square), so the
 // automatic crop setting is left as the user chose it.
+// Without categories, those of the catalogue copy.
 void SetSidewaysMosaic(ApplicationState& app, bool on, const PartCategoryLookup& categories = {});
 
 // Open project: reads the project, loads its source picture when it exists

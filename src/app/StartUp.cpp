@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "app/BricklinkCommands.h"
 #include "app/Folders.h"
+#include "bricklink/Catalogue.h"
 #include "core/Files.h"
 #include "lang/Languages.h"
 #include "lang/TextKeys.h"
@@ -47,6 +49,20 @@ void InstallFirstTables(ApplicationState& app) {
   session.DataFile = ShippedTablePath(session.folders.ColourTableFolder, kDefaultTableName);
 }
 
+// Our catalogue copy goes into a catalogue folder that holds none of its
+// files; its prices match the shipped tables, so they carry its version and
+// raise no refresh question. A failure is logged and the program runs on
+// without a catalogue.
+void InstallCatalogue(ApplicationState& app) {
+  MosaicSession& session = app.session;
+  const Result<bool> installed = InstallShippedCatalogue(session.folders.CatalogueFolder);
+  if (!installed) {
+    app.log.LogMessage(installed.error());
+    return;
+  }
+  if (*installed) session.CatalogueVersion = std::string(kShippedCatalogueVersion);
+}
+
 bool LoadLanguage(ApplicationState& app) {
   MosaicSession& session = app.session;
   app.languages = ListLanguages(session.folders.LanguageFolder, session.LanguageName, app.log);
@@ -83,6 +99,7 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
   try {
     settingsOk = static_cast<bool>(LoadSettings(app));
     if (firstStart) InstallFirstTables(app);
+    InstallCatalogue(app);
     // A currency failure is logged there ("Config error E2") and is not one
     // of the start-up's.
     (void)LoadCurrencySettings(app);
@@ -92,6 +109,9 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
     settingsOk = false;
   }
   if (!settingsOk) MarkStartCode(code, 3, 'C');
+
+  // The catalogue copy, before the table whose prices it may refresh.
+  ReadBricklinkCatalogue(app);
 
   // 6. The colour table. A refused table is not a start-up failure: the
   // validator has warned, and the previous table, or else the emergency

@@ -18,9 +18,17 @@ namespace tessellora::cli {
 // emergency table, the settings file (the program's own, or `settingsFile`),
 // the language and the current colour table; the first start installs the
 // shipped tables. A `tableFile` is read instead of the current table. False,
-// with the reason on standard error, when a file cannot be used.
+// with the reason on standard error, when a file cannot be used. Tables keep
+// their own prices: a batch run never replaces them with the catalogue's
+// (the window offers that for tables of an older catalogue).
 bool StartUp(ApplicationState& app, const std::string& tableFile, const std::string& settingsFile,
              CliPrompter& prompter);
+
+// Writes the BrickLink wanted list of the finished mosaic (when `xml` is not
+// empty) and its CSV forms asked for, adding each file written; false, with
+// the reasons on standard error, when any failed.
+bool WriteWantedLists(ApplicationState& app, const std::string& xml, const std::string& csv,
+                      const std::string& partsCsv, std::vector<std::string>& written);
 
 // "the question "…" was answered No (--yes answers Yes)" for the questions
 // the prompter declined, or "" when it declined none.

@@ -16,5 +16,6 @@ void AddMatchCommand(CLI::App& app, ExitStatus& status);
 void AddCreateCommand(CLI::App& app, ExitStatus& status);
 void AddSettingsCommand(CLI::App& app, ExitStatus& status);
 void AddPrepareCommand(CLI::App& app, ExitStatus& status);
+void AddBricklinkCommands(CLI::App& app, ExitStatus& status);
 
 }  // namespace tessellora::cli

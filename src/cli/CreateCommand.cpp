@@ -52,6 +52,8 @@ struct CreateOptions : MatchOptions {
   bool largeFont = false;
   bool coloursOnNewPage = false;
   std::string xlsx;
+  std::string wanted;      // BrickLink wanted list
+  std::string wantedCsv;   // its Pick a Brick style CSV
   std::string label = "sequence";
   bool autoSave = false;
   bool yes = false;
@@ -124,8 +126,8 @@ std::string OptionProblem(const CreateOptions& o, const ApplicationState& app, c
   auto given = [&](const char* name) { return cmd.count(name) > 0; };
   if (o.picture.empty() && o.openProject.empty()) return "give a PICTURE or --open-project FILE";
   if (o.png.empty() && o.jpg.empty() && o.bmp.empty() && o.project.empty() && o.pdf.empty() &&
-      o.xlsx.empty() && !o.autoSave && !o.json)
-    return "nothing to write: give --png, --jpg, --bmp, --project, --pdf, --xlsx, --auto-save or --json";
+      o.xlsx.empty() && o.wanted.empty() && o.wantedCsv.empty() && !o.autoSave && !o.json)
+    return "nothing to write: give --png, --jpg, --bmp, --project, --pdf, --xlsx, --wanted, --auto-save or --json";
   if (given("--baseplate")) {
     const size_t plates =
         FillBaseplateList(BoardGroupOf(app.table), true, LanguageTexts::BuiltinEnglish()).size();
@@ -310,6 +312,7 @@ int RunCreate(const CreateOptions& o, const CLI::App& cmd) {
   if (!outcome.failures.empty()) written.ok = false;  // an automatic save failed
   WritePicturesAndProject(o, app, written);
   WriteBlueprints(o, app, prompter, progress, written);
+  if (!WriteWantedLists(app, o.wanted, o.wantedCsv, "", written.files)) written.ok = false;
   if (o.json) {
     std::cout << Summary(app, outcome, written.files).dump(2) << "\n";
   } else if (!o.quiet) {
@@ -370,6 +373,8 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status) {
   cmd->add_option("--xlsx", o.xlsx, "XLSX blueprint to write (the extension becomes .xlsx)");
   cmd->add_option("--label", o.label, "What the spreadsheet's layout cells show")
       ->check(CLI::IsMember({"sequence", "code", "name"}));
+  cmd->add_option("--wanted", o.wanted, "BrickLink wanted list (XML) of the mosaic's parts to write");
+  cmd->add_option("--wanted-csv", o.wantedCsv, "The same list as a Pick a Brick style CSV");
   cmd->add_flag("--auto-save", o.autoSave, "Also save the result beside the picture as the settings say");
   cmd->add_flag("--json", o.json, "Print size, bricks per shape and colour, cost and completion as JSON");
   cmd->add_flag("--yes", o.yes,

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   tessellora::cli::AddPrepareCommand(app, status);
   tessellora::cli::AddCreateCommand(app, status);
   tessellora::cli::AddSettingsCommand(app, status);
+  tessellora::cli::AddBricklinkCommands(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
