@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "app/BricklinkCommands.h"
 #include "app/OutputCommands.h"
 #include "app/PictureIntake.h"
 #include "app/ProjectCommands.h"
@@ -29,6 +30,7 @@
 #include "gui/AboutDialog.h"
 #include "gui/Application.h"
 #include "gui/BlueprintCommands.h"
+#include "gui/CatalogueCommands.h"
 #include "gui/ResultPages.h"
 #include "gui/SettingsColumn.h"
 #include "gui/StatusIndicators.h"
@@ -67,6 +69,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     ShowState();  // the saved spreadsheet can be opened
     emit outputFinished(saved);
   });
+  catalogue_ = new CatalogueCommands(app_, prompter_, worker_, *secondary_, *pages_, this);
+  connect(catalogue_, &CatalogueCommands::tableChanged, this, &MainWindow::ShowNewTable);
+  connect(catalogue_, &CatalogueCommands::openTableRequested, this, &MainWindow::OpenColourTableCommand);
   ApplyTexts();
 
   connect(&worker_, &WorkerThread::busyChanged, this, &MainWindow::SetBusy);
@@ -88,6 +93,7 @@ MainWindow::~MainWindow() {
 
 StartUpResult MainWindow::StartUp() {
   StartUpHooks hooks;
+  hooks.dataset = WithCatalogueHooks(app_, prompter_);
   hooks.LoadSource = [this] {
     const std::string& file = app_.session.SourceFile;
     if (file.empty() || !FileExists(file)) return true;  // nothing to load is no failure
@@ -105,6 +111,11 @@ StartUpResult MainWindow::StartUp() {
   activation.ApplyTexts = [this] {
     ApplyTexts();
     ShowState();  // labels with figures in them
+    return true;
+  };
+  activation.Catalogue = [this] {
+    if (app_.catalogue.empty()) ReadBricklinkCatalogue(app_);
+    catalogue_->ShowCatalogue();
     return true;
   };
   activation.SizeChange = [this] {
@@ -144,6 +155,8 @@ void MainWindow::BuildActions() {
       Separator(kFile),
       Command(kFile, "OpenColourTable", intf::OpenColourTable, "Ctrl+T", &M::OpenColourTableCommand, kMenuOnly,
               When::Idle),
+      Command(kFile, "BricklinkColorTable", "Bricklink color table", &M::ShowBricklinkWindowCommand, When::Always),
+      Command(kFile, "ShowBricklinkData", "Show Bricklink data", &M::ShowBricklinkDataCommand, When::Always),
       Command(kFile, "OpenProject", intf::OpenProject, "Ctrl+Shift+O", &M::OpenProjectCommand, kToolBar,
               When::Idle),
       Command(kFile, "SaveProject", intf::SaveProject, "Ctrl+S", &M::SaveProjectCommand, kToolBar, When::Idle),
@@ -159,6 +172,9 @@ void MainWindow::BuildActions() {
               When::MosaicReady),
       Command(kBlueprints, "Openxls1", intf::OpenSavedSpreadsheet, "", &M::OpenSavedSpreadsheetCommand,
               kMenuOnly, When::SpreadsheetSaved),
+      Separator(kBlueprints),
+      Command(kBlueprints, "ExpBrickBtn", "Export Bricklink wanted list", &M::ExportWantedListCommand,
+              When::MosaicReady),
       Command(kHelp, "MainHelp", intf::HelpOnMainWindow, "F1", &M::HelpCommand, kMenuOnly, When::Always),
       Command(kHelp, "About", intf::AboutTessellora, "", &M::AboutCommand, kMenuOnly, When::Always),
   };
@@ -396,7 +412,8 @@ void MainWindow::ApplyTexts() {
     for (const auto& [which, key] : kMenuTitles)
       if (which == menu) qmenu->setTitle(text(key));
   RefreshTitle();
-  for (auto& [entry, action] : actions_) action->setText(text(entry->textKey));
+  for (auto& [entry, action] : actions_)
+    action->setText(entry->text ? QString::fromUtf8(entry->text) : text(entry->textKey));
   toolBar_->setWindowTitle(text(intf::ToolBar));
   for (PanelGroup* panel : panels_) panel->ApplyTexts(t);
 
@@ -667,19 +684,25 @@ bool MainWindow::OpenRecentPicture(int index) {
 
 bool MainWindow::OpenColourTable(const QString& file) {
   if (IsCreating()) return false;
-  const Status opened = OpenTable(app_, file.toStdString(), prompter_);
+  const Status opened = OpenTable(app_, file.toStdString(), prompter_, WithCatalogueHooks(app_, prompter_));
   if (!opened) app_.log.LogMessage(opened.error());
+  ShowNewTable();
+  return static_cast<bool>(opened);
+}
+
+void MainWindow::ShowNewTable() {
   KeepWallPossible();
   ApplyBoardSize();
   RunSizeChange(false);
-  return static_cast<bool>(opened);
 }
 
 bool MainWindow::OpenProjectFile(const QString& file) {
   if (IsCreating()) return false;
   const std::string path = file.toStdString();
   projectFile_ = path;
-  RunOnWorker([this, path] { return OpenProject(app_, path, prompter_, worker_.progress()); });
+  RunOnWorker([this, path, hooks = CatalogueCreateHooks()] {
+    return OpenProject(app_, path, prompter_, worker_.progress(), hooks);
+  });
   return true;
 }
 
@@ -736,6 +759,18 @@ void MainWindow::AboutCommand() {
   ShowAbout(this, app_.texts);
 }
 
+void MainWindow::ShowBricklinkWindowCommand() {
+  catalogue_->ShowBricklinkWindow();
+}
+
+void MainWindow::ShowBricklinkDataCommand() {
+  catalogue_->ShowCatalogueData();
+}
+
+void MainWindow::ExportWantedListCommand() {
+  catalogue_->ExportWantedList();
+}
+
 void MainWindow::ExitCommand() {
   // Exit always keeps the settings, whatever the save-at-exit switch says.
   SaveSettings(app_);
@@ -746,7 +781,7 @@ void MainWindow::ExitCommand() {
 
 bool MainWindow::StartCreate() {
   if (IsCreating() || app_.session.Source.picture.empty()) return false;
-  CreateHooks hooks;
+  CreateHooks hooks = CatalogueCreateHooks();
   hooks.BuilderMax = app_.preferences.BuilderMax;
   hooks.ShowColoursUsed = [this](int used) {
     QMetaObject::invokeMethod(
@@ -756,6 +791,13 @@ bool MainWindow::StartCreate() {
     return CreateMosaic(app_, app_.session.Source, prompter_, worker_.progress(), hooks);
   });
   return true;
+}
+
+CreateHooks MainWindow::CatalogueCreateHooks() const {
+  CreateHooks hooks;
+  // DUPLO tables are told apart by the catalogue's categories of their parts.
+  hooks.Categories = CategoryLookup(app_.catalogue);
+  return hooks;
 }
 
 void MainWindow::CancelCreate() {

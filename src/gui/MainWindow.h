@@ -30,6 +30,7 @@ class QPushButton;
 class QToolBar;
 
 namespace tessellora {
+class BricklinkWindow;
 class ColourPanel;
 class CostSummaryWindow;
 class LimitPanel;
@@ -49,6 +50,7 @@ struct SizeFields;
 namespace tessellora::gui {
 
 class BlueprintCommands;
+class CatalogueCommands;
 class StatusIndicators;
 class TipForm;
 
@@ -118,6 +120,8 @@ class MainWindow : public QMainWindow {
   QListWidget* logbook() const { return pages_->logbook(); }
   TipForm* tipForm() const { return secondary_->tipForm(); }
   CostSummaryWindow* costWindow() const { return secondary_->costWindow(); }
+  BricklinkWindow* bricklinkWindow() const { return secondary_->bricklinkWindow(); }
+  CatalogueCommands* catalogueCommands() const { return catalogue_; }
 
  signals:
   // A create (or a project's re-creation) has ended, completed or not.
@@ -150,12 +154,17 @@ class MainWindow : public QMainWindow {
     void (MainWindow::*handler)();
     bool onToolBar;
     EnabledWhen enabledWhen;
+    const char* text = nullptr;  // English, for an entry whose text has no key yet
   };
   static constexpr bool kToolBar = true;
   static constexpr bool kMenuOnly = false;
   static constexpr ActionEntry Command(Menu menu, const char* id, int textKey, const char* shortcut,
                                        void (MainWindow::*handler)(), bool onToolBar, EnabledWhen when) {
     return {menu, Row::Command, id, textKey, shortcut, handler, onToolBar, when};
+  }
+  static constexpr ActionEntry Command(Menu menu, const char* id, const char* text, void (MainWindow::*handler)(),
+                                       EnabledWhen when) {
+    return {menu, Row::Command, id, 0, "", handler, kMenuOnly, when, text};
   }
   static constexpr ActionEntry Separator(Menu menu) {
     return {menu, Row::Separator, "-", 0, "", nullptr, kMenuOnly, EnabledWhen::Always};
@@ -199,6 +208,9 @@ class MainWindow : public QMainWindow {
   void ExitCommand();
   void HelpCommand();
   void AboutCommand();
+  void ShowBricklinkWindowCommand();
+  void ShowBricklinkDataCommand();
+  void ExportWantedListCommand();
   QString AskOpenFile(int titleKey, const std::string& folder, int filterKey, const char* patterns);
 
   // Applying the panels' intents.
@@ -227,6 +239,10 @@ class MainWindow : public QMainWindow {
   SizeInputs Inputs(bool widthChanged) const;
   // The panels that show the source picture take the session's new one.
   void ShowNewPicture();
+  // After the current table was replaced: what depends on the table.
+  void ShowNewTable();
+  // The steps of a creation that need the catalogue.
+  CreateHooks CatalogueCreateHooks() const;
 
   // Runs `work` on the worker thread, then FinishCreate on this thread.
   void RunOnWorker(std::function<CreateOutcome()> work);
@@ -266,6 +282,7 @@ class MainWindow : public QMainWindow {
 
   std::unique_ptr<SecondaryWindows> secondary_;
   BlueprintCommands* blueprints_ = nullptr;
+  CatalogueCommands* catalogue_ = nullptr;
   StatusIndicators* status_ = nullptr;
 };
 

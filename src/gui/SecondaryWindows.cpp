@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "bricklink/ui/BricklinkWindow.h"
 #include "gui/ShellWindow.h"
 #include "gui/TipForm.h"
 #include "lang/LanguageTexts.h"
@@ -12,7 +13,7 @@ namespace tessellora::gui {
 
 namespace {
 
-enum class Kind { Shell, Help, CostSummary };
+enum class Kind { Shell, Help, CostSummary, Bricklink };
 
 struct Secondary {
   Kind kind;
@@ -21,12 +22,12 @@ struct Secondary {
   int purpose;
 };
 
-// The help window and the cost summary take their places among the windows
-// not built yet.
+// The help window, the BrickLink window and the cost summary take their
+// places among the windows not built yet.
 constexpr Secondary kWindows[] = {
     {Kind::Shell, "ColourTableEditor", intf::BricksAndColours, intf::WindowPurposes + 0},
     {Kind::Shell, "BuilderForm", intf::Builder, intf::WindowPurposes + 1},
-    {Kind::Shell, "BricklinkForm", intf::BricklinkTable, intf::WindowPurposes + 2},
+    {Kind::Bricklink, "", 0, 0},
     {Kind::Shell, "PrintForm", intf::PrintOptions, intf::WindowPurposes + 3},
     {Kind::Shell, "AnalysisForm", intf::SourceAnalysis, intf::WindowPurposes + 4},
     {Kind::Shell, "InformationForm", intf::InformationPanel, intf::WindowPurposes + 5},
@@ -50,6 +51,10 @@ SecondaryWindows::SecondaryWindows(QWidget* mainWindow) {
         costWindow_ = new CostSummaryWindow(mainWindow);
         windows_.push_back(costWindow_);
         break;
+      case Kind::Bricklink:
+        bricklinkWindow_ = new BricklinkWindow(mainWindow);
+        windows_.push_back(bricklinkWindow_);
+        break;
       case Kind::Shell: {
         auto* shell = new ShellWindow(QString::fromLatin1(window.name), mainWindow);
         shells_.push_back({shell, {window.caption, window.purpose}});
@@ -64,6 +69,7 @@ void SecondaryWindows::ApplyTexts(const LanguageTexts& t) {
   for (auto& [shell, keys] : shells_)
     shell->SetTexts(QString::fromStdString(t.Intf(keys.first)), QString::fromStdString(t.Intf(keys.second)));
   costWindow_->ApplyTexts(t);
+  bricklinkWindow_->ApplyTexts(t);
 }
 
 void SecondaryWindows::HideForDialog() {

@@ -11,6 +11,7 @@
 class QWidget;
 
 namespace tessellora {
+class BricklinkWindow;
 class CostSummaryWindow;
 class LanguageTexts;
 }  // namespace tessellora
@@ -34,12 +35,14 @@ class SecondaryWindows {
   const std::vector<QWidget*>& all() const { return windows_; }
   TipForm* tipForm() const { return tipForm_; }
   CostSummaryWindow* costWindow() const { return costWindow_; }
+  BricklinkWindow* bricklinkWindow() const { return bricklinkWindow_; }
 
  private:
   std::vector<QWidget*> windows_;
   std::vector<std::pair<ShellWindow*, std::pair<int, int>>> shells_;  // caption and purpose keys
   TipForm* tipForm_ = nullptr;
   CostSummaryWindow* costWindow_ = nullptr;
+  BricklinkWindow* bricklinkWindow_ = nullptr;
   std::vector<QWidget*> hidden_;
   int dialogDepth_ = 0;
 };

@@ -114,9 +114,10 @@ std::unique_ptr<MainWindow> MainWindowTest::StartedWindowWithPicture() {
   return window;
 }
 
-// Switched on, a wall's height follows its tall cells (96 studs of the
-// 451 x 300 sample: 300 / 451 x 96 / 1.2 = 53, as the command line makes
-// it); switched off, the square cells give 64 again, and the automatic crop
+// Switched on, a wall's height follows its cells, which the catalogue
+// copy makes those of plates (96 studs of the 451 x 300 sample with the
+// plates of a first start: 300 / 451 x 96 / 0.4 = 160, as the command line
+// makes it); switched off, the square cells give 64 again, and the automatic crop
 // is what it was before.
 void MainWindowTest::aWallFollowsItsCellsAndKeepsTheCropSetting() {
   auto window = StartedWindowWithPicture();
@@ -129,7 +130,7 @@ void MainWindowTest::aWallFollowsItsCellsAndKeepsTheCropSetting() {
   QVERIFY(wall->isEnabled());
   QVERIFY(crop->isChecked());
   wall->setChecked(true);
-  QCOMPARE(window->sizePanel()->heightSpin()->value(), 53);
+  QCOMPARE(window->sizePanel()->heightSpin()->value(), 160);
   QVERIFY(!crop->isEnabled());
   QVERIFY(!window->sizePanel()->heightSpin()->isEnabled());
   wall->setChecked(false);
