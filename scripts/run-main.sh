@@ -9,7 +9,9 @@ cli=./build/src/cli/tessellora-cli
 "$cli" table emergency out/EmergencySet.xml
 "$cli" create resources/samples/chelsea.png --width 96 \
   --png out/chelsea_Result.png --project out/chelsea_Project.xml \
-  --pdf out/chelsea_Blueprint.pdf --xlsx out/chelsea_Blueprint.xlsx
+  --pdf out/chelsea_Blueprint.pdf --xlsx out/chelsea_Blueprint.xlsx \
+  --wanted out/chelsea_WantedList.xml --wanted-csv out/chelsea_WantedList.csv
 "$cli" table info out/chelsea_Project.xml | tail -n 1
 echo "Outputs in out/: chelsea_Result.png (the mosaic), chelsea_Project.xml (project)," \
-  "chelsea_Blueprint.pdf and chelsea_Blueprint.xlsx (blueprints), EmergencySet.xml"
+  "chelsea_Blueprint.pdf and chelsea_Blueprint.xlsx (blueprints)," \
+  "chelsea_WantedList.xml and .csv (the BrickLink wanted list), EmergencySet.xml"

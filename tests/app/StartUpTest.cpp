@@ -76,8 +76,13 @@ TEST(StartUp, FirstStartInstallsTheShippedTablesAndReadsThePlates) {
   { std::ofstream(tiles) << "mine"; }
   const StartUpResult result = RunStartUp(f.app, f.prompter);
   EXPECT_EQ(result.code, "000-000-00");
-  // Nothing to say: no catalogue copy is there to offer newer prices from.
+  // Nothing to say: the shipped catalogue copy is installed and read, and
+  // the plates are of its version, so no newer prices are offered.
   EXPECT_TRUE(f.prompter.said.empty());
+  EXPECT_TRUE(FileExists(folders.CatalogueFolder + "/Bricklink_Prices.xml"));
+  EXPECT_GE(f.app.catalogue.Colours.size(), 80u);
+  EXPECT_EQ(f.app.session.CatalogueVersion, kShippedCatalogueVersion);
+  EXPECT_EQ(f.app.table.TableCatalogue, f.app.session.CatalogueVersion);
   EXPECT_EQ(test::ReadFile(folders.TempFolder + "/EmergencySet.xml"), EmergencyTableText());
   EXPECT_EQ(f.app.session.DataFile, folders.ColourTableFolder + "/LEGO plates.xml");
   EXPECT_GE(f.app.table.ColourCount, 35);
