@@ -111,7 +111,7 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
   if (!settingsOk) MarkStartCode(code, 3, 'C');
 
   // The catalogue copy, before the table whose prices it may refresh.
-  ReadBricklinkCatalogue(app);
+  if (!hooks.SkipCatalogue) ReadBricklinkCatalogue(app);
 
   // 6. The colour table. A refused table is not a start-up failure: the
   // validator has warned, and the previous table, or else the emergency

@@ -26,6 +26,9 @@ struct StartUpHooks {
   // The command line reads a table of its own (--table): the current table
   // is then not read.
   bool SkipTable = false;
+  // The command line reads the catalogue copy only in the commands that use
+  // it (half a megabyte of XML is not read for every match).
+  bool SkipCatalogue = false;
 };
 
 struct StartUpResult {

@@ -40,6 +40,7 @@ int RunInfo(const InfoOptions& o) {
   CliPrompter prompter(true, false);
   ApplicationState app;
   if (!StartUp(app, "", "", prompter)) return 1;
+  ReadBricklinkCatalogue(app);
   const Catalogue& c = app.catalogue;
   const std::string source = app.preferences.CatalogueUpdateSource;
   if (o.json) {
@@ -81,6 +82,7 @@ int RunTable(const TableOptions& o) {
   CliPrompter prompter(true, false);
   ApplicationState app;
   if (!StartUp(app, "", "", prompter)) return 1;
+  ReadBricklinkCatalogue(app);
   const Catalogue& c = app.catalogue;
   if (c.Parts.empty() || c.Colours.empty())
     return Fail("the BrickLink catalogue in " + app.session.folders.CatalogueFolder + " is empty or missing");
@@ -128,6 +130,7 @@ int RunUpdate(const UpdateOptions& o) {
   CliPrompter prompter(true, false);
   ApplicationState app;
   if (!StartUp(app, "", "", prompter)) return 1;
+  ReadBricklinkCatalogue(app);
   const std::string before = app.session.CatalogueVersion;
   if (!o.zip.empty()) {
     if (const Status imported = ImportCatalogueZip(app, o.zip, o.version); !imported)
@@ -189,6 +192,7 @@ int RunWanted(const WantedOptions& o) {
   CliPrompter prompter(true, true);
   ApplicationState app;
   if (!StartUp(app, "", "", prompter)) return 1;
+  ReadBricklinkCatalogue(app);
   Progress progress;
   CreateOutcome outcome;
   {

@@ -41,6 +41,7 @@ bool StartUp(ApplicationState& app, const std::string& tableFile, const std::str
   }
   StartUpHooks hooks;
   hooks.SkipTable = !tableFile.empty();
+  hooks.SkipCatalogue = true;
   const StartUpResult started = RunStartUp(app, prompter, hooks);
   // The steps a command needs: the temporary folder, the settings and the
   // table. The logbook is printed by the command when it ends, or here when

@@ -20,7 +20,8 @@ namespace tessellora::cli {
 // shipped tables. A `tableFile` is read instead of the current table. False,
 // with the reason on standard error, when a file cannot be used. Tables keep
 // their own prices: a batch run never replaces them with the catalogue's
-// (the window offers that for tables of an older catalogue).
+// (the window offers that for tables of an older catalogue). The catalogue
+// copy is installed but not read: the commands that use it read it.
 bool StartUp(ApplicationState& app, const std::string& tableFile, const std::string& settingsFile,
              CliPrompter& prompter);
 

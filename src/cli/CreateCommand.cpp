@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/BricklinkCommands.h"
 #include "app/CreateMosaic.h"
 #include "app/MosaicSession.h"
 #include "app/OutputCommands.h"
@@ -296,6 +297,7 @@ int RunCreate(const CreateOptions& o, const CLI::App& cmd) {
   CliPrompter prompter(o.quiet || o.json, o.yes);
   ApplicationState app;
   if (!StartUp(app, o.table, o.settingsFile, prompter)) return 1;
+  ReadBricklinkCatalogue(app);  // the part categories and the wanted list
   if (const std::string problem = OptionProblem(o, app, cmd); !problem.empty()) return Fail(problem);
   ApplyCreateOptions(o, cmd, app);
 
