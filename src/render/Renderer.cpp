@@ -407,6 +407,26 @@ bool WriteBuilderStudPictures(const LayoutGrid& layout, const RenderOptions& opt
   return SaveStudPicture(width, height, blank, options, "sstuds~.bmp", errors::kBuilderStudImages, log) && ok;
 }
 
+Image StudOverlayPicture(const LayoutGrid& layout, const RenderOptions& options, bool withStuds, int width,
+                         int height) {
+  if (options.StudPixels <= 0 || width <= 0 || height <= 0 || layout.Width() <= 0 || layout.Height() <= 0)
+    return Image();
+  const StudOverlay overlay(layout, options);
+  Image picture(width, height);
+  if (width == overlay.width() && height == overlay.height()) {
+    for (int y = 0; y < height; ++y) overlay.Row(y, withStuds, picture.row(y));
+    return picture;
+  }
+  const ResampleBands bands(overlay.width(), overlay.height(), width, height, ResampleFilter::Linear);
+  for (int top = 0; top < height;) {
+    const Image band =
+        bands.Band(top, [&](int sourceY, uint32_t* row) { overlay.Row(sourceY, withStuds, row); });
+    for (int y = 0; y < band.height(); ++y) std::copy(band.row(y), band.row(y) + width, picture.row(top + y));
+    top += band.height();
+  }
+  return picture;
+}
+
 Image AnimationHandOver(const Image& result) {
   if (result.empty()) return Image(300, 300, kWhite);
   return Resample(result, 300, 300, ResampleFilter::Nearest);

@@ -83,6 +83,14 @@ void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& o
 bool WriteBuilderStudPictures(const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder,
                               Logbook& log);
 
+// The stud overlay of the layout in memory (the ground alone, or with a
+// stud on every covered cell), resampled with the linear filter to width x
+// height band by band, so that no picture of the overlay's own size is
+// held when it is larger; the overlay itself when the sizes agree. The
+// Builder's layers are made from it.
+Image StudOverlayPicture(const LayoutGrid& layout, const RenderOptions& options, bool withStuds, int width,
+                         int height);
+
 // The copy of the result handed to the brick animation: 300 x 300 pixels,
 // nearest neighbour.
 Image AnimationHandOver(const Image& result);
