@@ -193,6 +193,7 @@ int RunWanted(const WantedOptions& o) {
   ApplicationState app;
   if (!StartUp(app, "", "", prompter)) return 1;
   ReadBricklinkCatalogue(app);
+  app.settings.AutomaticSave = false;  // only the lists asked for are written
   Progress progress;
   CreateOutcome outcome;
   {

@@ -17,5 +17,6 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status);
 void AddSettingsCommand(CLI::App& app, ExitStatus& status);
 void AddPrepareCommand(CLI::App& app, ExitStatus& status);
 void AddBricklinkCommands(CLI::App& app, ExitStatus& status);
+void AddEditCommand(CLI::App& app, ExitStatus& status);
 
 }  // namespace tessellora::cli

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   tessellora::cli::AddCreateCommand(app, status);
   tessellora::cli::AddSettingsCommand(app, status);
   tessellora::cli::AddBricklinkCommands(app, status);
+  tessellora::cli::AddEditCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -4,7 +4,9 @@
 # wanted list of a mosaic names every part and colour it uses, and a
 # catalogue zip is installed only when it is sound.
 source "$(dirname "$0")/common.sh"
-picture="$2"
+# A copy: nothing may be written beside the picture.
+cp "$2" "$work/chelsea.png"
+picture="$work/chelsea.png"
 
 # The first start installs the catalogue copy.
 "$cli" bricklink info --json > "$work/info.json" || fail "bricklink info"
@@ -42,6 +44,7 @@ kind=$("$cli" create "$picture" --table "$work/duplo.xml" --width 40 --json --qu
   --wanted "$work/wanted.xml" --wanted-csv "$work/wanted.csv" > "$work/create.json" || fail "create --wanted"
 "$cli" bricklink wanted "$work/p.xml" "$work/again.xml" --quiet || fail "bricklink wanted"
 cmp -s "$work/wanted.xml" "$work/again.xml" || fail "the project's wanted list differs from the mosaic's"
+[ -z "$(ls "$work" | grep _Result)" ] || fail "a result was saved beside the picture: $(ls "$work")"
 python3 - "$work/create.json" "$work/wanted.xml" "$work/wanted.csv" <<'PY' || fail "wanted list"
 import csv, json, sys
 import xml.etree.ElementTree as ET
