@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -30,6 +32,7 @@
 #include "gui/AboutDialog.h"
 #include "gui/Application.h"
 #include "gui/BlueprintCommands.h"
+#include "gui/BuilderCommands.h"
 #include "gui/CatalogueCommands.h"
 #include "gui/ResultPages.h"
 #include "gui/SettingsColumn.h"
@@ -43,6 +46,7 @@
 #include "output/ui/OutputPanels.h"
 #include "render/Renderer.h"
 #include "render/ui/RenderPanel.h"
+#include "render/ui/ResultViewer.h"
 
 namespace tessellora::gui {
 
@@ -72,6 +76,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   catalogue_ = new CatalogueCommands(app_, prompter_, worker_, *secondary_, *pages_, this);
   connect(catalogue_, &CatalogueCommands::tableChanged, this, &MainWindow::ShowNewTable);
   connect(catalogue_, &CatalogueCommands::openTableRequested, this, &MainWindow::OpenColourTableCommand);
+  builder_ = new BuilderCommands(app_, prompter_, worker_, *secondary_, this);
+  connect(builder_, &BuilderCommands::mosaicChanged, this, &MainWindow::ShowBuilderEdits);
   ApplyTexts();
 
   connect(&worker_, &WorkerThread::busyChanged, this, &MainWindow::SetBusy);
@@ -166,6 +172,7 @@ void MainWindow::BuildActions() {
               When::Always),
       Separator(kMosaic),
       Command(kMosaic, "AmountCostBtn", intf::Amounts, "", &M::ShowCostSummary, kToolBar, When::MosaicReady),
+      Command(kMosaic, "Builder", intf::Builder, "", &M::ShowBuilderCommand, kToolBar, When::BuilderOffered),
       Command(kBlueprints, "SavePDF", intf::SavePdf, "Ctrl+P", &M::SavePdfCommand, kToolBar,
               When::MosaicReady),
       Command(kBlueprints, "SaveXLSX", intf::SaveXlsx, "Ctrl+E", &M::SaveXlsxCommand, kToolBar,
@@ -450,6 +457,10 @@ bool MainWindow::Enabled(EnabledWhen when) const {
       return blueprints_->SpreadsheetSaved();
     case EnabledWhen::RecentPictures:
       return !app_.recent.MenuEntries.empty();
+    case EnabledWhen::BuilderOffered:
+      // The outcome says whether the layers stay within the budget; a
+      // pegboard mosaic never offers the Builder.
+      return tessellora::MosaicReady(app_) && outcome_.builderOffered;
     default:
       return true;
   }
@@ -691,6 +702,8 @@ bool MainWindow::OpenColourTable(const QString& file) {
 }
 
 void MainWindow::ShowNewTable() {
+  // The Builder's layers and indices belong to the table it was built with.
+  builder_->Recreate();
   KeepWallPossible();
   ApplyBoardSize();
   RunSizeChange(false);
@@ -700,6 +713,7 @@ bool MainWindow::OpenProjectFile(const QString& file) {
   if (IsCreating()) return false;
   const std::string path = file.toStdString();
   projectFile_ = path;
+  builder_->Recreate();  // the Builder starts over with the project's mosaic
   RunOnWorker([this, path, hooks = CatalogueCreateHooks()] {
     return OpenProject(app_, path, prompter_, worker_.progress(), hooks);
   });
@@ -782,11 +796,12 @@ void MainWindow::ExitCommand() {
 bool MainWindow::StartCreate() {
   if (IsCreating() || app_.session.Source.picture.empty()) return false;
   CreateHooks hooks = CatalogueCreateHooks();
-  hooks.BuilderMax = app_.preferences.BuilderMax;
   hooks.ShowColoursUsed = [this](int used) {
     QMetaObject::invokeMethod(
         this, [this, used] { colours_->ShowColoursUsed(app_.texts, used); }, Qt::QueuedConnection);
   };
+  // A new mosaic recreates the Builder: not built, its history empty.
+  builder_->Recreate();
   RunOnWorker([this, hooks] {
     return CreateMosaic(app_, app_.session.Source, prompter_, worker_.progress(), hooks);
   });
@@ -797,6 +812,7 @@ CreateHooks MainWindow::CatalogueCreateHooks() const {
   CreateHooks hooks;
   // DUPLO tables are told apart by the catalogue's categories of their parts.
   hooks.Categories = CategoryLookup(app_.catalogue);
+  hooks.BuilderMax = app_.preferences.BuilderMax;
   return hooks;
 }
 
@@ -861,6 +877,28 @@ void MainWindow::ShowCostSummary() {
   if (IsCreating() || !app_.session.MosaicDone) return;
   costWindow()->ShowSummary(app_.table, app_.texts, app_.session.CurrencyCode, app_.table.Unity,
                             app_.preferences.ShowGuides, centralWidget()->size());
+}
+
+bool MainWindow::ShowBuilder() {
+  return builder_->ShowBuilder();
+}
+
+void MainWindow::ShowBuilderCommand() {
+  ShowBuilder();
+}
+
+void MainWindow::ShowBuilderEdits() {
+  ResultViewer* viewer = resultViewer();
+  const int zoom = viewer->zoom();
+  pages_->ShowResult(app_);
+  viewer->ZoomTo(zoom);
+  {
+    const QSignalBlocker block(viewer->zoomBar());
+    viewer->zoomBar()->setValue(zoom);
+  }
+  ShowState();  // the colour the edit ticked
+  colours_->ShowEstimatedCost(
+      Q(EstimatedCostLabel(app_.texts, EstimateCost(app_.table), app_.session.CurrencyCode)));
 }
 
 void MainWindow::SavePdfCommand() {

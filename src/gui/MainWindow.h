@@ -31,6 +31,7 @@ class QToolBar;
 
 namespace tessellora {
 class BricklinkWindow;
+class BuilderWindow;
 class ColourPanel;
 class CostSummaryWindow;
 class LimitPanel;
@@ -50,6 +51,7 @@ struct SizeFields;
 namespace tessellora::gui {
 
 class BlueprintCommands;
+class BuilderCommands;
 class CatalogueCommands;
 class StatusIndicators;
 class TipForm;
@@ -81,6 +83,9 @@ class MainWindow : public QMainWindow {
   void SaveXlsxTo(const QString& file);
   void OpenSavedSpreadsheetCommand();
   void ShowCostSummary();
+  // ShowBuilder: the Builder window, its layers built on the worker the
+  // first time after a mosaic. False when ignored (work runs, no mosaic).
+  bool ShowBuilder();
 
   // Create mosaic, or cancel the one being made. Returns false when nothing
   // was started.
@@ -122,6 +127,8 @@ class MainWindow : public QMainWindow {
   CostSummaryWindow* costWindow() const { return secondary_->costWindow(); }
   BricklinkWindow* bricklinkWindow() const { return secondary_->bricklinkWindow(); }
   CatalogueCommands* catalogueCommands() const { return catalogue_; }
+  BuilderWindow* builderWindow() const { return secondary_->builderWindow(); }
+  BuilderCommands* builderCommands() const { return builder_; }
 
  signals:
   // A create (or a project's re-creation) has ended, completed or not.
@@ -140,6 +147,7 @@ class MainWindow : public QMainWindow {
     MosaicReady,       // idle, with a laid-out mosaic to deliver
     SpreadsheetSaved,  // idle, after a spreadsheet was saved in this run
     RecentPictures,    // idle, with pictures in the recent list
+    BuilderOffered,    // idle, with a mosaic whose layers stay within BuilderMax (never a pegboard)
   };
   enum class Row { Command, Separator, RecentPicturesMenu };
   // The menus of the menu bar, left to right.
@@ -208,6 +216,7 @@ class MainWindow : public QMainWindow {
   void ExitCommand();
   void HelpCommand();
   void AboutCommand();
+  void ShowBuilderCommand();
   void ShowBricklinkWindowCommand();
   void ShowBricklinkDataCommand();
   void ExportWantedListCommand();
@@ -241,8 +250,11 @@ class MainWindow : public QMainWindow {
   void ShowNewPicture();
   // After the current table was replaced: what depends on the table.
   void ShowNewTable();
-  // The steps of a creation that need the catalogue.
+  // The steps of a creation that need the catalogue, and the Builder's budget.
   CreateHooks CatalogueCreateHooks() const;
+  // After an edit in the Builder: the result viewer (at its zoom), the
+  // colours ticked and the estimated cost.
+  void ShowBuilderEdits();
 
   // Runs `work` on the worker thread, then FinishCreate on this thread.
   void RunOnWorker(std::function<CreateOutcome()> work);
@@ -283,6 +295,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<SecondaryWindows> secondary_;
   BlueprintCommands* blueprints_ = nullptr;
   CatalogueCommands* catalogue_ = nullptr;
+  BuilderCommands* builder_ = nullptr;
   StatusIndicators* status_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "bricklink/ui/BricklinkWindow.h"
+#include "builder/ui/BuilderWindow.h"
 #include "gui/ShellWindow.h"
 #include "gui/TipForm.h"
 #include "lang/LanguageTexts.h"
@@ -13,7 +14,7 @@ namespace tessellora::gui {
 
 namespace {
 
-enum class Kind { Shell, Help, CostSummary, Bricklink };
+enum class Kind { Shell, Help, CostSummary, Bricklink, Builder };
 
 struct Secondary {
   Kind kind;
@@ -22,11 +23,11 @@ struct Secondary {
   int purpose;
 };
 
-// The help window, the BrickLink window and the cost summary take their
-// places among the windows not built yet.
+// The help window, the Builder, the BrickLink window and the cost summary
+// take their places among the windows not built yet.
 constexpr Secondary kWindows[] = {
     {Kind::Shell, "ColourTableEditor", intf::BricksAndColours, intf::WindowPurposes + 0},
-    {Kind::Shell, "BuilderForm", intf::Builder, intf::WindowPurposes + 1},
+    {Kind::Builder, "", 0, 0},
     {Kind::Bricklink, "", 0, 0},
     {Kind::Shell, "PrintForm", intf::PrintOptions, intf::WindowPurposes + 3},
     {Kind::Shell, "AnalysisForm", intf::SourceAnalysis, intf::WindowPurposes + 4},
@@ -55,6 +56,10 @@ SecondaryWindows::SecondaryWindows(QWidget* mainWindow) {
         bricklinkWindow_ = new BricklinkWindow(mainWindow);
         windows_.push_back(bricklinkWindow_);
         break;
+      case Kind::Builder:
+        builderWindow_ = new BuilderWindow(mainWindow);
+        windows_.push_back(builderWindow_);
+        break;
       case Kind::Shell: {
         auto* shell = new ShellWindow(QString::fromLatin1(window.name), mainWindow);
         shells_.push_back({shell, {window.caption, window.purpose}});
@@ -70,6 +75,7 @@ void SecondaryWindows::ApplyTexts(const LanguageTexts& t) {
     shell->SetTexts(QString::fromStdString(t.Intf(keys.first)), QString::fromStdString(t.Intf(keys.second)));
   costWindow_->ApplyTexts(t);
   bricklinkWindow_->ApplyTexts(t);
+  builderWindow_->ApplyTexts(t);
 }
 
 void SecondaryWindows::HideForDialog() {

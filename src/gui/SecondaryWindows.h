@@ -12,6 +12,7 @@ class QWidget;
 
 namespace tessellora {
 class BricklinkWindow;
+class BuilderWindow;
 class CostSummaryWindow;
 class LanguageTexts;
 }  // namespace tessellora
@@ -36,6 +37,7 @@ class SecondaryWindows {
   TipForm* tipForm() const { return tipForm_; }
   CostSummaryWindow* costWindow() const { return costWindow_; }
   BricklinkWindow* bricklinkWindow() const { return bricklinkWindow_; }
+  BuilderWindow* builderWindow() const { return builderWindow_; }
 
  private:
   std::vector<QWidget*> windows_;
@@ -43,6 +45,7 @@ class SecondaryWindows {
   TipForm* tipForm_ = nullptr;
   CostSummaryWindow* costWindow_ = nullptr;
   BricklinkWindow* bricklinkWindow_ = nullptr;
+  BuilderWindow* builderWindow_ = nullptr;
   std::vector<QWidget*> hidden_;
   int dialogDepth_ = 0;
 };

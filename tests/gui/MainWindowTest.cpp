@@ -474,7 +474,9 @@ void MainWindowTest::changingTheLanguageRelabelsTheWindows() {
     QCOMPARE(window.findChild<QAction*>("OpenPicture")->text(), QString("intf[503]"));
     QCOMPARE(window.resultViewer()->findChild<QPushButton*>("FitBtn")->text(), QString("intf[520]"));
     QCOMPARE(window.createButton()->toolTip(), QString("tips[280]"));
-    QCOMPARE(window.secondaryWindows()[1]->windowTitle(), QString("intf[454]"));
+    QCOMPARE(window.secondaryWindows()[0]->windowTitle(), QString("intf[390]"));
+    // The Builder's caption is its own in every language.
+    QCOMPARE(window.secondaryWindows()[1]->windowTitle(), QString("Tessellora Builder"));
 
     // And back: every text is English again, the positions still kept.
     languages->setCurrentIndex(languages->findText("English"));
@@ -483,7 +485,7 @@ void MainWindowTest::changingTheLanguageRelabelsTheWindows() {
              QString::fromStdString(tessellora::LanguageTexts::BuiltinEnglish().Tips(280)));
     QCOMPARE(resize->currentText(), QString("Sharp (nearest neighbour)"));
     QCOMPARE(colourMode->currentIndex(), 5);
-    QCOMPARE(window.secondaryWindows()[1]->windowTitle(), QString("Builder"));
+    QCOMPARE(window.secondaryWindows()[0]->windowTitle(), QString("Bricks and colours"));
 
     languages->setCurrentIndex(languages->findText("Nederlands"));
     window.close();
@@ -600,6 +602,7 @@ void MainWindowTest::actionsAreEnabledWhenTheyCanRun() {
       {"CreateMosaic", {true, true, true}},    {"SavePDF", {false, false, true}},
       {"SaveXLSX", {false, false, true}},      {"Openxls1", {false, false, false}},
       {"AmountCostBtn", {false, false, true}}, {"Exit", {true, true, true}},
+      {"Builder", {false, false, true}},
   };
   auto check = [&](Moment moment) {
     for (const auto& [id, enabled] : actions) {
