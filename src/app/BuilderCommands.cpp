@@ -3,6 +3,7 @@
 
 #include "app/BuilderCommands.h"
 
+#include "app/CreateMosaic.h"
 #include "builder/PsdWriter.h"
 #include "core/ErrorCodes.h"
 #include "render/Renderer.h"
@@ -10,24 +11,6 @@
 namespace tessellora {
 
 namespace {
-
-// How the result picture of the last mosaic was drawn.
-RenderOptions ResultRenderOptions(const ApplicationState& app) {
-  const MosaicSettings& s = app.settings;
-  RenderOptions o;
-  o.StudPixels = app.session.StudPixels;
-  o.CellAspect = app.session.CellAspect;
-  o.Show3D = s.Show3D;
-  o.Display = s.Display;
-  o.ShowOrigBead = s.ShowOrigBead;
-  o.IsBeads = app.table.IsBeads;
-  o.IsDuplo = app.session.Kind.IsDuplo;
-  o.Ministeck = app.table.LibraryName == Library::Ministeck;
-  o.Sideways = s.Sideways;
-  o.UsePictures = s.UsePictures && s.ApplyMosaic;
-  o.TempFolder = app.session.folders.TempFolder;
-  return o;
-}
 
 BuilderFlavour FlavourOf(const ApplicationState& app) {
   if (app.settings.UsePictures && app.settings.ApplyMosaic) return BuilderFlavour::Pictures;
@@ -45,7 +28,7 @@ BuilderTarget BuilderTargetOf(ApplicationState& app) {
                        s.TotalCost,
                        s.Result,
                        app.log,
-                       ResultRenderOptions(app),
+                       RenderOptionsOf(app),  // as the result was drawn
                        BuilderCellSize(s.StudPixels, s.CellAspect),
                        FlavourOf(app),
                        s.CurrencyCode};

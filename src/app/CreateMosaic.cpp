@@ -34,23 +34,6 @@ struct CreatingGuard {
   MosaicSession& session;
 };
 
-RenderOptions RenderOptionsOf(const ApplicationState& app) {
-  const MosaicSettings& s = app.settings;
-  RenderOptions o;
-  o.StudPixels = app.session.StudPixels;
-  o.CellAspect = app.session.CellAspect;
-  o.Show3D = s.Show3D;
-  o.Display = s.Display;
-  o.ShowOrigBead = s.ShowOrigBead;
-  o.IsBeads = app.table.IsBeads;
-  o.IsDuplo = app.session.Kind.IsDuplo;
-  o.Ministeck = app.table.LibraryName == Library::Ministeck;
-  o.Sideways = s.Sideways;
-  o.Iterating = app.session.Iterating;
-  o.UsePictures = s.UsePictures && s.ApplyMosaic;
-  o.TempFolder = app.session.folders.TempFolder;
-  return o;
-}
 
 // One pixel per stud in the colour of the brick that covers it (white where
 // none does): the matched picture of a project restored without its source.
@@ -159,6 +142,24 @@ void AutoSave(const ApplicationState& app, const AutoSaveKind& kind, Logbook& lo
 }
 
 }  // namespace
+
+RenderOptions RenderOptionsOf(const ApplicationState& app) {
+  const MosaicSettings& s = app.settings;
+  RenderOptions o;
+  o.StudPixels = app.session.StudPixels;
+  o.CellAspect = app.session.CellAspect;
+  o.Show3D = s.Show3D;
+  o.Display = s.Display;
+  o.ShowOrigBead = s.ShowOrigBead;
+  o.IsBeads = app.table.IsBeads;
+  o.IsDuplo = app.session.Kind.IsDuplo;
+  o.Ministeck = app.table.LibraryName == Library::Ministeck;
+  o.Sideways = s.Sideways;
+  o.Iterating = app.session.Iterating;
+  o.UsePictures = s.UsePictures && s.ApplyMosaic;
+  o.TempFolder = app.session.folders.TempFolder;
+  return o;
+}
 
 CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, Prompter& prompter,
                            Progress& progress, const CreateHooks& hooks) {

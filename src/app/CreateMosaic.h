@@ -14,6 +14,7 @@
 #include "core/Progress.h"
 #include "core/Prompter.h"
 #include "layout/BrickKind.h"
+#include "render/Renderer.h"
 
 namespace tessellora {
 
@@ -51,6 +52,10 @@ struct CreateOutcome {
 // value up to 60 below 257 studs, and Round(6221 x max(W, H)^-0.972) from
 // 257 studs on (large pictures stay within memory).
 int PixelsPerStud(int width, int height, double requested);
+
+// How the result picture of the session's mosaic is drawn: the sizes, the
+// 3D and display choices, the kind of set.
+RenderOptions RenderOptionsOf(const ApplicationState& app);
 
 // Makes the mosaic of `source` with the application's settings and table.
 // Results land in app.session (Matched, Grid, Layout, Cells, Result,
