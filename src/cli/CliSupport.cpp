@@ -70,6 +70,25 @@ bool StartUp(ApplicationState& app, const std::string& tableFile, const std::str
   return true;
 }
 
+nlohmann::json BricksUsedJson(const ColourTable& t, long long& total) {
+  nlohmann::json bricks = nlohmann::json::array();
+  total = 0;
+  for (int b = 0; b < t.BrickCount; ++b) {
+    for (int c = 0; c < t.ColourCount; ++c) {
+      const int used = t.BrickUsed(b, c);
+      if (used <= 0) continue;
+      total += used;
+      const BrickSize size = t.BrickSizes[static_cast<size_t>(b)];
+      bricks.push_back({{"shape", t.BrickIDs[static_cast<size_t>(b)]},
+                        {"size", std::to_string(size.width) + "x" + std::to_string(size.height)},
+                        {"colour", t.ColourNames[static_cast<size_t>(c)]},
+                        {"colourNumber", t.ColourNumbers[static_cast<size_t>(c)]},
+                        {"count", used}});
+    }
+  }
+  return bricks;
+}
+
 std::string DeclinedQuestions(const CliPrompter& prompter) {
   std::string text;
   for (const std::string& question : prompter.Declined()) {

@@ -3,6 +3,7 @@
 // with and a progress bar on the terminal.
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ bool StartUp(ApplicationState& app, const std::string& tableFile, const std::str
 // the reasons on standard error, when any failed.
 bool WriteWantedLists(ApplicationState& app, const std::string& xml, const std::string& csv,
                       const std::string& partsCsv, std::vector<std::string>& written);
+
+// The pieces of the mosaic per shape and colour, as the --json summaries
+// list them ({shape, size, colour, colourNumber, count}); `total` gets the
+// number of pieces.
+nlohmann::json BricksUsedJson(const ColourTable& table, long long& total);
 
 // "the question "…" was answered No (--yes answers Yes)" for the questions
 // the prompter declined, or "" when it declined none.

@@ -64,21 +64,8 @@ nlohmann::json Summary(const ApplicationState& app, const CreateOutcome& outcome
                        const std::vector<std::string>& written) {
   const ColourTable& t = app.table;
   const MosaicSession& s = app.session;
-  nlohmann::json bricks = nlohmann::json::array();
   long long total = 0;
-  for (int b = 0; b < t.BrickCount; ++b) {
-    for (int c = 0; c < t.ColourCount; ++c) {
-      const int used = t.BrickUsed(b, c);
-      if (used <= 0) continue;
-      total += used;
-      const BrickSize size = t.BrickSizes[static_cast<size_t>(b)];
-      bricks.push_back({{"shape", t.BrickIDs[static_cast<size_t>(b)]},
-                        {"size", std::to_string(size.width) + "x" + std::to_string(size.height)},
-                        {"colour", t.ColourNames[static_cast<size_t>(c)]},
-                        {"colourNumber", t.ColourNumbers[static_cast<size_t>(c)]},
-                        {"count", used}});
-    }
-  }
+  const nlohmann::json bricks = BricksUsedJson(t, total);
   return {{"width", s.MosaicWidth},
           {"height", s.MosaicHeight},
           {"kind", s.Kind.Shown},

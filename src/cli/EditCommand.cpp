@@ -129,19 +129,8 @@ nlohmann::json Summary(const ApplicationState& app, const std::vector<EditDone>&
   for (const EditDone& edit : done)
     edits.push_back(
         {{"x", edit.x}, {"y", edit.y}, {"from", edit.from}, {"to", edit.to}, {"bricks", edit.bricks}});
-  nlohmann::json bricks = nlohmann::json::array();
   long long total = 0;
-  for (int b = 0; b < t.BrickCount; ++b) {
-    for (int c = 0; c < t.ColourCount; ++c) {
-      const int used = t.BrickUsed(b, c);
-      if (used <= 0) continue;
-      total += used;
-      bricks.push_back({{"shape", t.BrickIDs[static_cast<size_t>(b)]},
-                        {"colour", t.ColourNames[static_cast<size_t>(c)]},
-                        {"colourNumber", t.ColourNumbers[static_cast<size_t>(c)]},
-                        {"count", used}});
-    }
-  }
+  const nlohmann::json bricks = BricksUsedJson(t, total);
   return {{"edits", edits},       {"totalCost", app.session.TotalCost},
           {"priceUnit", t.Unity}, {"currency", app.session.CurrencyCode},
           {"brickCount", total},  {"bricks", bricks},
