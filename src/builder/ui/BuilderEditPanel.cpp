@@ -62,6 +62,10 @@ class BuilderColourPicker : public QWidget {
     update();
   }
 
+  // The panel is going: the leave event its destruction may send must not
+  // reach it.
+  void Detach() { panel_ = nullptr; }
+
   int ColourAt(QPoint at) const {
     return grid_ ? PickerColourAt(gridPoints_, at.x(), at.y(), gridReach_)
                  : PickerColourAt(planePoints_, at.x(), at.y(), kPlaneReach);
@@ -76,16 +80,16 @@ class BuilderColourPicker : public QWidget {
     const int colour = ColourAt(event->position().toPoint());
     if (colour == hovered_) return;
     hovered_ = colour;
-    emit panel_->colourHovered(colour);
+    if (panel_) emit panel_->colourHovered(colour);
   }
   void leaveEvent(QEvent*) override {
     hovered_ = -1;
-    emit panel_->colourHovered(-1);
+    if (panel_) emit panel_->colourHovered(-1);
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;
     const int colour = ColourAt(event->position().toPoint());
-    if (colour >= 0) emit panel_->colourClicked(colour);
+    if (panel_ && colour >= 0) emit panel_->colourClicked(colour);
   }
 
  private:
@@ -278,6 +282,10 @@ BuilderEditPanel::BuilderEditPanel(QWidget* parent) : QFrame(parent) {
   ClearSelection();
   ClearColourInfo();
   adjustSize();
+}
+
+BuilderEditPanel::~BuilderEditPanel() {
+  picker_->Detach();
 }
 
 QWidget* BuilderEditPanel::picker() const {

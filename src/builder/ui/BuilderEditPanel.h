@@ -27,6 +27,7 @@ class BuilderEditPanel : public QFrame {
 
  public:
   explicit BuilderEditPanel(QWidget* parent);
+  ~BuilderEditPanel() override;
 
   // The table's colours in both pickers; the picker shows the plane.
   void ShowColours(const ColourTable& table);

@@ -70,7 +70,12 @@ class BuilderCanvas : public QWidget {
     setCursor(Qt::PointingHandCursor);
   }
 
+  // The window is going: the focus and leave events its destruction sends
+  // must not reach it.
+  void Detach() { window_ = nullptr; }
+
   void Resize() {
+    if (!window_) return;
     const QImage& p = window_->composite_;
     resize(ZoomedLength(std::max(1, p.width()), window_->zoom_),
            ZoomedLength(std::max(1, p.height()), window_->zoom_));
@@ -79,6 +84,7 @@ class BuilderCanvas : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
+    if (!window_) return;
     QPainter painter(this);
     const QImage& p = window_->composite_;
     if (p.isNull()) return;
@@ -98,22 +104,27 @@ class BuilderCanvas : public QWidget {
     painter.drawRect(frame.adjusted(-1, -1, 0, 0));
   }
   void mouseMoveEvent(QMouseEvent* event) override {
+    if (!window_) return;
     const QPoint at = event->position().toPoint();
     window_->CanvasHover(at, mapTo(window_->scroll_->viewport(), at));
   }
   void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton) window_->CanvasClick(event->position().toPoint());
+    if (window_ && event->button() == Qt::LeftButton) window_->CanvasClick(event->position().toPoint());
   }
   void enterEvent(QEnterEvent*) override { setFocus(Qt::MouseFocusReason); }
-  void leaveEvent(QEvent*) override { window_->CanvasLeft(); }
+  void leaveEvent(QEvent*) override {
+    if (window_) window_->CanvasLeft();
+  }
   // FormKeyDown and FormKeyUp: any key held over the viewer is quick apply.
   void keyPressEvent(QKeyEvent* event) override {
-    if (!event->isAutoRepeat()) window_->SetQuickApply(true);
+    if (window_ && !event->isAutoRepeat()) window_->SetQuickApply(true);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
-    if (!event->isAutoRepeat()) window_->SetQuickApply(false);
+    if (window_ && !event->isAutoRepeat()) window_->SetQuickApply(false);
   }
-  void focusOutEvent(QFocusEvent*) override { window_->SetQuickApply(false); }
+  void focusOutEvent(QFocusEvent*) override {
+    if (window_) window_->SetQuickApply(false);
+  }
 
  private:
   BuilderWindow* window_;
@@ -127,7 +138,9 @@ BuilderWindow::BuilderWindow(QWidget* mainWindow)
   resize(1000, 700);
 }
 
-BuilderWindow::~BuilderWindow() = default;
+BuilderWindow::~BuilderWindow() {
+  if (canvas_) canvas_->Detach();
+}
 
 QWidget* BuilderWindow::canvas() const {
   return canvas_;
