@@ -1,6 +1,9 @@
 #include "bricklink/CatalogueUpdate.h"
 
+// The calls go through the table below, not the checking macros.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -84,24 +88,76 @@ int CompareNumericParts(const std::vector<std::string>& a, const std::vector<std
   return 0;
 }
 
-void InitialiseCurl() {
-  // Once per process; curl_global_init is not safe to run twice at once.
-  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-  (void)initialised;
+// libcurl is opened when a web update runs, not linked: linked, it loads its
+// TLS, Kerberos and LDAP libraries and runs their initialisers in every
+// command of the program, which costs more than many commands take.
+struct CurlApi {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_perform) easy_perform = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_url) url = nullptr;
+  decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+  decltype(&::curl_url_get) url_get = nullptr;
+  decltype(&::curl_url_set) url_set = nullptr;
+  decltype(&::curl_free) free = nullptr;
+  std::string error;  // why the library cannot be used; "" when it can
+};
+
+// Opened once per process and kept; curl_global_init runs once with it.
+const CurlApi& Curl() {
+  static const CurlApi api = [] {
+    CurlApi a;
+    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* reason = ::dlerror();
+      a.error = reason != nullptr ? reason : "libcurl.so.4 cannot be opened";
+      return a;
+    }
+    auto load = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+      if (function == nullptr && a.error.empty()) a.error = std::string("libcurl has no ") + name;
+    };
+    load(a.global_init, "curl_global_init");
+    load(a.easy_init, "curl_easy_init");
+    load(a.easy_cleanup, "curl_easy_cleanup");
+    load(a.easy_setopt, "curl_easy_setopt");
+    load(a.easy_perform, "curl_easy_perform");
+    load(a.easy_getinfo, "curl_easy_getinfo");
+    load(a.easy_strerror, "curl_easy_strerror");
+    load(a.url, "curl_url");
+    load(a.url_cleanup, "curl_url_cleanup");
+    load(a.url_get, "curl_url_get");
+    load(a.url_set, "curl_url_set");
+    load(a.free, "curl_free");
+    if (a.error.empty() && a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) a.error = "libcurl cannot start";
+    return a;
+  }();
+  return api;
 }
 
-using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+// Whether the web functions can run; the error says why not.
+Status CurlReady() {
+  const CurlApi& api = Curl();
+  if (!api.error.empty()) return Error{"The web update needs libcurl, which cannot be loaded: " + api.error};
+  return {};
+}
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&::curl_easy_cleanup)>;
+using UrlHandle = std::unique_ptr<CURLU, decltype(&::curl_url_cleanup)>;
 
 UrlHandle NewUrl() {
-  return UrlHandle(curl_url(), &curl_url_cleanup);
+  return UrlHandle(Curl().url(), Curl().url_cleanup);
 }
 
 std::string UrlPart(CURLU* url, CURLUPart part) {
   char* text = nullptr;
-  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) return {};
+  if (Curl().url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) return {};
   std::string copy(text);
-  curl_free(text);
+  Curl().free(text);
   return copy;
 }
 
@@ -112,7 +168,7 @@ bool IsWebScheme(const std::string& scheme) {
 // An absolute http or https address, normalised; an error saying why not.
 Result<std::string> WebAddress(const std::string& address) {
   UrlHandle url = NewUrl();
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
+  if (!url || Curl().url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
     return Error{"\"" + address + "\" is not a valid web address"};
   if (!IsWebScheme(UrlPart(url.get(), CURLUPART_SCHEME)))
     return Error{"\"" + address + "\" is not an http or https address"};
@@ -143,8 +199,8 @@ Result<std::string> ResolveDownload(const std::string& pageUrl, const std::strin
   }
   auto resolve = [&pageUrl](const std::string& reference) -> std::string {
     UrlHandle url = NewUrl();
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, pageUrl.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK)
+    if (!url || Curl().url_set(url.get(), CURLUPART_URL, pageUrl.c_str(), 0) != CURLUE_OK ||
+        Curl().url_set(url.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK)
       return {};
     return UrlPart(url.get(), CURLUPART_URL);
   };
@@ -213,34 +269,33 @@ std::string SizeText(curl_off_t bytes) {
 // the address and the cause. `effectiveUrl` receives the address after
 // redirects.
 Status RunTransfer(Transfer& transfer, std::string* effectiveUrl = nullptr) {
-  InitialiseCurl();
-  CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+  CurlHandle curl(Curl().easy_init(), Curl().easy_cleanup);
   if (!curl) return Error{"Cannot fetch " + transfer.url + ": the network library could not start"};
   std::array<char, CURL_ERROR_SIZE> reason{};
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, transfer.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, kWebProtocols);
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, transfer.maxBytes);
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "Tessellora");
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, reason.data());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &ReportProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(c, CURLOPT_URL, transfer.url.c_str());
+  Curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, kWebProtocols);
+  Curl().easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+  Curl().easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+  Curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  Curl().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
+  Curl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+  Curl().easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, transfer.maxBytes);
+  Curl().easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  Curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM
+  Curl().easy_setopt(c, CURLOPT_USERAGENT, "Tessellora");
+  Curl().easy_setopt(c, CURLOPT_ERRORBUFFER, reason.data());
+  Curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
+  Curl().easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  Curl().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &ReportProgress);
+  Curl().easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  Curl().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = Curl().easy_perform(c);
   if (effectiveUrl != nullptr) {
     char* last = nullptr;
-    if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last != nullptr)
+    if (Curl().easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last != nullptr)
       *effectiveUrl = last;
   }
   if (code == CURLE_OK) return {};
@@ -251,11 +306,11 @@ Status RunTransfer(Transfer& transfer, std::string* effectiveUrl = nullptr) {
     return Error{prefix + "it is larger than " + SizeText(transfer.maxBytes)};
   if (code == CURLE_HTTP_RETURNED_ERROR) {
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     return Error{prefix + "the server answered with HTTP status " + std::to_string(status)};
   }
   if (transfer.sinkFailed) return Error{prefix + "the download could not be written"};
-  return Error{prefix + (reason[0] != '\0' ? std::string(reason.data()) : curl_easy_strerror(code))};
+  return Error{prefix + (reason[0] != '\0' ? std::string(reason.data()) : Curl().easy_strerror(code))};
 }
 
 using ZipHandle = std::unique_ptr<zip_t, decltype(&zip_discard)>;
@@ -498,6 +553,7 @@ Result<CatalogueUpdateInfo> CheckForCatalogueUpdate(const std::string& sourceUrl
     return Error{std::string("No catalogue update source is set: give the address of the catalogue's "
                              "information page as ") +
                  kSourceSettingName};
+  if (Status ready = CurlReady(); !ready) return Error{ready.error()};
   Result<std::string> address = WebAddress(source);
   if (!address) return Error{"The catalogue update source is refused: " + address.error()};
 
@@ -539,6 +595,7 @@ Result<CatalogueUpdateInfo> CheckForCatalogueUpdate(const std::string& sourceUrl
 }
 
 Status DownloadCatalogue(const std::string& url, const std::string& zipFile, Progress& progress) {
+  if (Status ready = CurlReady(); !ready) return ready;
   Result<std::string> address = WebAddress(url);
   if (!address) return Error{"The catalogue download is refused: " + address.error()};
   return WriteFileAtomically(zipFile, [&](AtomicFile& file) -> Status {
