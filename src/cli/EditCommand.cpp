@@ -54,10 +54,9 @@ int Fail(const std::string& message) {
 // text is one, then the name (exact, else ignoring case); -1 when none.
 int FindColour(const ColourTable& table, const std::string& text) {
   const std::string wanted = Trim(text);
-  if (!wanted.empty() && wanted.find_first_not_of("0123456789") == std::string::npos) {
-    const int number = std::atoi(wanted.c_str());
+  if (const std::optional<int32_t> number = ParseInt32(wanted)) {
     for (int c = 0; c < table.ColourCount; ++c)
-      if (table.ColourNumbers[static_cast<size_t>(c)] == number) return c;
+      if (table.ColourNumbers[static_cast<size_t>(c)] == *number) return c;
   }
   for (int c = 0; c < table.ColourCount; ++c)
     if (table.ColourNames[static_cast<size_t>(c)] == wanted) return c;
