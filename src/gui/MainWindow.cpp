@@ -25,7 +25,6 @@
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "engine/ResampleAndMatch.h"
-#include "engine/SourcePreparation.h"
 #include "engine/ui/ColourPanel.h"
 #include "engine/ui/LimitPanel.h"
 #include "engine/ui/PreparationPanel.h"
@@ -34,11 +33,11 @@
 #include "gui/BlueprintCommands.h"
 #include "gui/BuilderCommands.h"
 #include "gui/CatalogueCommands.h"
+#include "gui/PreparationCommands.h"
 #include "gui/ResultPages.h"
 #include "gui/SettingsColumn.h"
 #include "gui/StatusIndicators.h"
 #include "gui/TipForm.h"
-#include "imaging/Imaging.h"
 #include "lang/Languages.h"
 #include "lang/TextKeys.h"
 #include "output/Amounts.h"
@@ -76,6 +75,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   catalogue_ = new CatalogueCommands(app_, prompter_, worker_, *secondary_, *pages_, this);
   connect(catalogue_, &CatalogueCommands::tableChanged, this, &MainWindow::ShowNewTable);
   connect(catalogue_, &CatalogueCommands::openTableRequested, this, &MainWindow::OpenColourTableCommand);
+  preparationCommands_ =
+      new PreparationCommands(app_, prompter_, worker_, *secondary_, *preparation_, this);
+  connect(preparationCommands_, &PreparationCommands::openPictureRequested, this,
+          [this](const QString& file) { OpenPicture(file); });
   builder_ = new BuilderCommands(app_, prompter_, worker_, *secondary_, this);
   connect(builder_, &BuilderCommands::mosaicChanged, this, &MainWindow::ShowBuilderEdits);
   ApplyTexts();
@@ -362,38 +365,6 @@ void MainWindow::BuildPreparationPage() {
   // A page, not a panel of the column: its previews want the room.
   preparation_ = AddPanel(new PreparationPanel);
   pages_->addTab(preparation_, QString());
-  connect(preparation_, &PreparationPanel::adjustmentsChosen, this,
-          [this](int red, int green, int blue, int contrast, int saturation) {
-            MosaicSettings& s = app_.settings;
-            s.RedWeight = red;
-            s.GreenWeight = green;
-            s.BlueWeight = blue;
-            s.Contrast = contrast;
-            s.Saturation = saturation;
-            PreparationChanged();
-          });
-  connect(preparation_, &PreparationPanel::filterChosen, this,
-          [this](bool apply, int effect, int transparency) {
-            MosaicSettings& s = app_.settings;
-            s.ApplyFilter = apply;
-            s.FilterEffect = effect;
-            s.FilterTransparency = transparency;
-            PreparationChanged();
-          });
-  connect(preparation_, &PreparationPanel::filterColourClicked, this, &MainWindow::ChooseFilterColour);
-  connect(preparation_, &PreparationPanel::transparencyToggled, this, [this](bool on) {
-    // Off is off, also for a picture with an alpha channel of its own.
-    app_.session.ApplyTransparency = on;
-    PreparationChanged();
-  });
-  connect(preparation_, &PreparationPanel::keyChosen, this, [this](int colour, int tolerance, int feather) {
-    MosaicSettings& s = app_.settings;
-    s.KeyColour = colour;
-    s.KeyTolerance = tolerance;
-    s.KeyFeather = feather;
-    PreparationChanged();
-  });
-  connect(preparation_, &PreparationPanel::testPatchClicked, this, &MainWindow::OpenColourTestPatch);
 }
 
 void MainWindow::ConnectSecondaryWindows() {
@@ -598,37 +569,6 @@ void MainWindow::ResetLineColour() {
   if (!prompter_.Ask(app_.texts.Iact(iact::ResetLineColour))) return;
   app_.preferences.ExcelEdges = kExcelEdgeColour;
   ShowState();
-}
-
-void MainWindow::ChooseFilterColour() {
-  if (IsCreating()) return;
-  HideSecondaryWindows();
-  const QColor chosen = QColorDialog::getColor(
-      QColor::fromRgb(PackedToDisplay(static_cast<uint32_t>(app_.settings.FilterColor))), this);
-  ShowSecondaryWindows();
-  if (!chosen.isValid()) return;
-  app_.settings.FilterColor = static_cast<int>(PackColour(chosen.red(), chosen.green(), chosen.blue()));
-  PreparationChanged();
-}
-
-void MainWindow::PreparationChanged() {
-  app_.session.SourcePrepared = false;
-  preparation_->Show(app_);
-}
-
-void MainWindow::OpenColourTestPatch() {
-  if (IsCreating()) return;
-  const Result<Image> patch = ColourTestPatch(app_.table);
-  const std::string file = JoinPath(app_.session.folders.PicturesFolder, "ColourPatches.bmp");
-  Status saved = patch ? EnsureDirectory(app_.session.folders.PicturesFolder) : Status(Error{patch.error()});
-  if (saved) saved = SaveBmp(*patch, file);
-  if (!saved) {
-    // The language files have no text for this failure yet.
-    app_.log.LogMessage(saved.error());
-    prompter_.Warn("The colour test patch could not be made.\n" + saved.error());
-    return;
-  }
-  OpenPicture(Q(file));
 }
 
 void MainWindow::ApplyBoardSize() {

@@ -53,6 +53,7 @@ namespace tessellora::gui {
 class BlueprintCommands;
 class BuilderCommands;
 class CatalogueCommands;
+class PreparationCommands;
 class StatusIndicators;
 class TipForm;
 
@@ -189,7 +190,7 @@ class MainWindow : public QMainWindow {
   template <typename Panel>
   Panel* AddPanel(Panel* panel);
   void BuildLayout();
-  // The source preparation page beside the result viewer, with its intents.
+  // The source preparation page beside the result viewer.
   void BuildPreparationPage();
   void ConnectSecondaryWindows();
 
@@ -231,13 +232,6 @@ class MainWindow : public QMainWindow {
   void ApplyCurrency(int index, const QString& entry, const QString& unit);
   void ChooseLineColour();
   void ResetLineColour();
-  void ChooseFilterColour();
-  // A preparation setting changed: the next creation prepares the source
-  // picture again.
-  void PreparationChanged();
-  // The table's colour test patch saved in the pictures folder and opened
-  // as the source picture.
-  void OpenColourTestPatch();
 
   // The size arithmetic after a change of the sizes, and its outcome shown.
   void RunSizeChange(bool widthChanged);
@@ -295,6 +289,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<SecondaryWindows> secondary_;
   BlueprintCommands* blueprints_ = nullptr;
   CatalogueCommands* catalogue_ = nullptr;
+  PreparationCommands* preparationCommands_ = nullptr;
   BuilderCommands* builder_ = nullptr;
   StatusIndicators* status_ = nullptr;
 };
