@@ -265,18 +265,7 @@ def files():
 
 
 def main():
-    check = sys.argv[1:] == ["--check"]
-    stale = []
-    for file_name, text in files().items():
-        path = HERE / file_name
-        if check:
-            if not path.exists() or path.read_text(encoding="utf-8") != text:
-                stale.append(file_name)
-        else:
-            path.write_text(text, encoding="utf-8")
-    for file_name in stale:
-        print(f"{file_name} differs from what make_catalogue.py writes", file=sys.stderr)
-    return 1 if stale else 0
+    return make_tables.write_or_check(HERE, files(), "make_catalogue.py", sys.argv[1:] == ["--check"])
 
 
 if __name__ == "__main__":

@@ -164,21 +164,26 @@ TABLES = {
 }
 
 
-def main():
-    folder = pathlib.Path(__file__).resolve().parent
-    check = sys.argv[1:] == ["--check"]
+def write_or_check(folder, texts, generator, check):
+    """Writes each file of `texts` (name -> text) into `folder`, or with
+    `check` reports the ones that differ; 1 when any differs."""
     stale = []
-    for file_name, stones in TABLES.items():
+    for file_name, text in texts.items():
         path = folder / file_name
-        text = table_text(stones)
         if check:
             if not path.exists() or path.read_text(encoding="utf-8") != text:
                 stale.append(file_name)
         else:
             path.write_text(text, encoding="utf-8")
     for file_name in stale:
-        print(f"{file_name} differs from what make_tables.py writes", file=sys.stderr)
+        print(f"{file_name} differs from what {generator} writes", file=sys.stderr)
     return 1 if stale else 0
+
+
+def main():
+    folder = pathlib.Path(__file__).resolve().parent
+    texts = {file_name: table_text(stones) for file_name, stones in TABLES.items()}
+    return write_or_check(folder, texts, "make_tables.py", sys.argv[1:] == ["--check"])
 
 
 if __name__ == "__main__":
