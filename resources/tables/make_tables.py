@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the shipped LEGO colour tables of this folder.
 
-    python3 make_tables.py           writes the three table files
+    python3 make_tables.py           writes the four table files
     python3 make_tables.py --check   compares them with what it would write
 
 The facts (colours, availability, prices) and where they come from are
@@ -157,6 +157,74 @@ def table_text(stones):
     return "\n".join(lines) + "\n"
 
 
+# The Ministeck table: the five pieces in their fixed order, every piece in
+# every colour. Colour names follow the brand's range of plain colours; the
+# numbers are our own (1..) and the RGB values are our ESTIMATES (see
+# README.md). Pieces cost 0: Ministeck is priced in sets and strips.
+MINISTECK_PIECES = [("1x1", 1, 1), ("1x2", 1, 2), ("1x3", 1, 3), ("2x2", 2, 2), ("L-shape", 2, 2)]
+MINISTECK_COLOURS = [
+    (1, "White", "F4F4F0"),
+    (2, "Light Grey", "B4B6B4"),
+    (3, "Dark Grey", "5E6064"),
+    (4, "Black", "1A1A1C"),
+    (5, "Skin", "F2C8A2"),
+    (6, "Beige", "D8C08C"),
+    (7, "Light Brown", "B07A46"),
+    (8, "Brown", "7A4626"),
+    (9, "Dark Brown", "4A2A18"),
+    (10, "Light Yellow", "F8E878"),
+    (11, "Yellow", "F6C800"),
+    (12, "Orange", "F07818"),
+    (13, "Red", "D01C1C"),
+    (14, "Dark Red", "8C1420"),
+    (15, "Pink", "F090B8"),
+    (16, "Purple", "70308C"),
+    (17, "Light Blue", "7CB8E8"),
+    (18, "Blue", "1C54B4"),
+    (19, "Dark Blue", "142C64"),
+    (20, "Turquoise", "1CA0A0"),
+    (21, "Light Green", "90CC50"),
+    (22, "Green", "248C3C"),
+    (23, "Dark Green", "18482C"),
+]
+
+
+def ministeck_text():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<dataset>"]
+
+    def element(level, name, text):
+        lines.append("  " * level + f"<{name}>{text}</{name}>")
+
+    element(1, "unity", 100)
+    element(1, "library", "Ministeck")
+    lines.append("  <folder/>")
+    element(1, "bricklink", "False")
+    lines.append(f'  <set number="{len(MINISTECK_COLOURS)}">')
+    for number, name, hex_rgb in MINISTECK_COLOURS:
+        lines.append(f'    <color number="{number}">')
+        element(3, "name", name)
+        for i, channel in enumerate(("red", "green", "blue")):
+            element(3, channel, int(hex_rgb[2 * i:2 * i + 2], 16))
+        lines.append("    </color>")
+    lines.append("  </set>")
+    lines.append("  <bricks>")
+    for piece, width, height in MINISTECK_PIECES:
+        lines.append(f'    <stone ID="{piece}">')
+        for number, name, _ in MINISTECK_COLOURS:
+            lines.append(f'      <color number="{number}">')
+            element(4, "name", name)
+            element(4, "width", width)
+            element(4, "height", height)
+            element(4, "cost", 0)
+            element(4, "amount", 0)
+            element(4, "file", "No file")
+            lines.append("      </color>")
+        lines.append("    </stone>")
+    lines.append("  </bricks>")
+    lines.append("</dataset>")
+    return "\n".join(lines) + "\n"
+
+
 TABLES = {
     "LEGO plates.xml": PLATES,
     "LEGO tiles 1x1.xml": TILE,
@@ -183,6 +251,7 @@ def write_or_check(folder, texts, generator, check):
 def main():
     folder = pathlib.Path(__file__).resolve().parent
     texts = {file_name: table_text(stones) for file_name, stones in TABLES.items()}
+    texts["Ministeck.xml"] = ministeck_text()
     return write_or_check(folder, texts, "make_tables.py", sys.argv[1:] == ["--check"])
 
 

@@ -12,6 +12,7 @@
 #include "lang/TextKeys.h"
 #include "layout/BrickFitting.h"
 #include "layout/Duplo.h"
+#include "layout/Ministeck.h"
 #include "render/Renderer.h"
 
 namespace tessellora {
@@ -34,7 +35,6 @@ struct CreatingGuard {
   MosaicSession& session;
 };
 
-
 // One pixel per stud in the colour of the brick that covers it (white where
 // none does): the matched picture of a project restored without its source.
 Image LayoutPicture(const LayoutGrid& layout, const ColourTable& table) {
@@ -51,16 +51,76 @@ Image LayoutPicture(const LayoutGrid& layout, const ColourTable& table) {
   return picture;
 }
 
+// Cells the picture leaves see-through: the picked key colour in the
+// adjusted picture, or the picture's own alpha. Empty when transparency is
+// not applied.
+Image SourceMask(const ApplicationState& app, const SourcePicture& source, int width, int height) {
+  if (!app.session.ApplyTransparency || source.picture.empty()) return {};
+  const MosaicSettings& settings = app.settings;
+  const std::optional<Image> keyed = settings.KeyColour >= 0
+                                         ? KeyedPicture(AdjustedPicture(source.picture, settings), settings)
+                                         : std::nullopt;
+  return TransparencyMask(keyed ? *keyed : source.picture, width, height, settings, app.session.Selection);
+}
+
+MinisteckOptions MinisteckOptionsOf(const MosaicSettings& s) {
+  MinisteckOptions o;
+  o.MinimiseSingles = s.Use1x1;
+  o.OptimiseCost = s.OptimizeMini;
+  o.UseLShapes = s.UseLShape;
+  o.SetPrice = s.SetPrice;
+  o.StripPrice = s.StripPrice;
+  o.Seed = s.MinisteckSeed;
+  return o;
+}
+
+void KeepMinisteckPrice(MosaicSession& s, const MinisteckPrice& price) {
+  s.MinisteckSets = price.Sets;
+  s.MinisteckStrips = price.Strips;
+  s.MinisteckCost = price.Cost;
+}
+
+// The Ministeck layout of the matched picture; false after a cancel. The
+// result is drawn afterwards from the finished layout, as a reopened project
+// draws it, so that both look the same to the pixel.
+bool LayOutMinisteckMosaic(ApplicationState& app, const Image& matched, const Image& mask,
+                           Progress& progress) {
+  MosaicSession& s = app.session;
+  ColourTable& t = app.table;
+  const std::vector<int> cells = CountCellsPerColour(matched, t, progress);
+  if (progress.Cancelled()) return false;
+  const MinisteckResult laid = LayOutMinisteck(MinisteckColours(matched, t, mask), cells, t, s.Layout,
+                                               MinisteckOptionsOf(app.settings), progress);
+  s.TotalCost = laid.TotalCost;
+  s.MinisteckSeed = laid.Seed;
+  if (laid.completed) KeepMinisteckPrice(s, laid.price);
+  return laid.completed;
+}
+
 // Counts, fits (or restores) and renders; false after a cancel.
 bool FitAndRender(ApplicationState& app, const SourcePicture& source, const Image& matched,
                   Progress& progress, const CreateHooks& hooks, bool doubleDuplo, DuploHalving* halving) {
   MosaicSession& s = app.session;
   ColourTable& t = app.table;
+  const bool ministeck = t.LibraryName == Library::Ministeck;
+  s.MinisteckSets.clear();
+  s.MinisteckStrips.clear();
+  s.MinisteckCost = 0.0f;
+  s.MinisteckSeed = 0;
   const bool restoring = s.Restoring && s.SavedLayout.Width() == matched.width() * (doubleDuplo ? 2 : 1) &&
                          s.SavedLayout.Height() == matched.height() * (doubleDuplo ? 2 : 1);
   if (restoring) {
     if (halving) halving->Restore();
     s.TotalCost = RestoreSavedLayout(s.SavedLayout, t, s.Layout);
+    if (ministeck) {
+      CountMinisteckPieces(s.Layout, t);
+      KeepMinisteckPrice(s, PriceMinisteck(t, app.settings.SetPrice, app.settings.StripPrice));
+    }
+  } else if (ministeck) {
+    progress.SetLabel(app.texts.Iact(iact::FittingBricks));
+    // See-through cells get no piece.
+    const Image mask = SourceMask(app, source, matched.width(), matched.height());
+    if (!LayOutMinisteckMosaic(app, matched, mask, progress)) return false;
   } else {
     progress.SetLabel(app.texts.Iact(iact::FittingBricks));
     const std::vector<int> cells = CountCellsPerColour(matched, t, progress);
@@ -71,17 +131,8 @@ bool FitAndRender(ApplicationState& app, const SourcePicture& source, const Imag
     s.TotalCost = fit.TotalCost;
     // Cells the picture leaves see-through get no brick (a DUPLO layout at
     // its half size, before it is doubled).
-    if (s.ApplyTransparency && !source.picture.empty()) {
-      // The picked key colour made see-through in the adjusted picture, or
-      // the picture's own alpha.
-      const MosaicSettings& settings = app.settings;
-      const std::optional<Image> keyed =
-          settings.KeyColour >= 0 ? KeyedPicture(AdjustedPicture(source.picture, settings), settings)
-                                  : std::nullopt;
-      const Image mask = TransparencyMask(keyed ? *keyed : source.picture, s.Layout.Width(),
-                                          s.Layout.Height(), settings, s.Selection);
-      s.TotalCost = ApplyTransparencyMask(mask, t, s.Layout);
-    }
+    const Image mask = SourceMask(app, source, s.Layout.Width(), s.Layout.Height());
+    if (!mask.empty()) s.TotalCost = ApplyTransparencyMask(mask, t, s.Layout);
     if (doubleDuplo) {
       s.Layout = DoubleDuploLayout(s.Layout);
       if (halving) halving->Restore();
@@ -252,6 +303,10 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     if (ok && !duplo && (settings.Iterate || settings.UseLimit > 0)) {
       LimitSteps steps;
       steps.CountAndFit = [&] {
+        if (t.LibraryName == Library::Ministeck) {
+          LayOutMinisteckMosaic(app, match.matched, Image(), progress);
+          return;
+        }
         const std::vector<int> cells = CountCellsPerColour(match.matched, t, progress);
         if (!progress.Cancelled())
           FitLegoBricks(match.matched, cells, t, s.Layout, FitOptions{settings.Sideways}, progress);
@@ -285,7 +340,9 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     outcome.builderOffered =
         BuilderOffered(hooks.BuilderMax, ImageMB(s.MosaicWidth, s.MosaicHeight, s.StudPixels), s.ColoursUsed);
   }
-  outcome.costLabel = EstimatedCostLabel(app.texts, EstimateCost(t), s.CurrencyCode);
+  outcome.costLabel = t.LibraryName == Library::Ministeck
+                          ? MinisteckCostLabel(app.texts, s.MinisteckCost, s.CurrencyCode)
+                          : EstimatedCostLabel(app.texts, EstimateCost(t), s.CurrencyCode);
   outcome.completed = ok;
   s.MosaicDone = true;  // also after a cancel: the partial result stands
   s.MosaicComplete = ok;

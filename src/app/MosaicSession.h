@@ -3,6 +3,7 @@
 // result grids of the one mosaic being worked on.
 
 #include <string>
+#include <vector>
 
 #include "app/SourcePicture.h"
 #include "bricklink/Catalogue.h"
@@ -93,6 +94,12 @@ struct MosaicSession {
   Image Result;            // the rendered mosaic
   float TotalCost = 0.0f;  // in the table's price unit
   int ColoursUsed = 0;
+  // A Ministeck layout's sets and strips per colour and their cost in the
+  // currency; empty and 0 after any other mosaic.
+  std::vector<int> MinisteckSets;
+  std::vector<int> MinisteckStrips;
+  float MinisteckCost = 0.0f;
+  uint64_t MinisteckSeed = 0;  // the seed the pieces were drawn with
 
   // Reset of the start-up sequence: defaults and all flags false. Folders
   // are left as they are.

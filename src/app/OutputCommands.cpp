@@ -26,6 +26,11 @@ BlueprintInputs BlueprintInputsOf(const ApplicationState& app) {
   in.Unity = app.table.Unity > 0 ? app.table.Unity : 100;
   in.CurrencyCode = s.CurrencyCode;
   in.ProjectName = FileStemOf(s.SourceFile);
+  in.MinisteckSets = s.MinisteckSets;
+  in.MinisteckStrips = s.MinisteckStrips;
+  in.SetPrice = app.settings.SetPrice;
+  in.StripPrice = app.settings.StripPrice;
+  in.MinisteckCost = s.MinisteckCost;
   in.SizeText = SizeLabel(s, app.table, app.preferences.Metric, 0,
                           ImageMB(s.MosaicWidth, s.MosaicHeight, s.StudPixels), app.texts);
   return in;

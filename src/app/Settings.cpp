@@ -1,10 +1,12 @@
 #include "app/Settings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "app/ApplicationState.h"
 #include "core/ErrorCodes.h"
@@ -24,6 +26,14 @@ constexpr const char* kFiles = "Files";
 // The window's matching, limiting and display choices that the classic keys
 // of [Settings] do not hold; a restart keeps them too.
 constexpr const char* kMosaic = "Mosaic";
+
+// A whole number 0..2^64-1 without sign or blanks.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+  uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
 // Where the catalogue update comes from.
 constexpr const char* kBricklink = "Bricklink";
 
@@ -86,6 +96,11 @@ void ReadMosaicChoices(const IniFile& ini, MosaicSettings& s) {
   s.FilterColor = ReadIntegerIn(ini, kMosaic, "FilterColor", 0, 0xFFFFFF, ds.FilterColor);
   s.KeyTolerance = ReadIntegerIn(ini, kMosaic, "KeyTolerance", 0, kMaxKeyTolerance, ds.KeyTolerance);
   s.KeyFeather = ReadIntegerIn(ini, kMosaic, "KeyFeather", 0, kMaxKeyFeather, ds.KeyFeather);
+  s.SetPrice = ini.ReadString(kMosaic, "MinisteckSetPrice", ds.SetPrice);
+  s.StripPrice = ini.ReadString(kMosaic, "MinisteckStripPrice", ds.StripPrice);
+  // A seed that is no whole number draws from the clock, as 0 does.
+  const std::string seed = ini.ReadString(kMosaic, "MinisteckSeed", "0");
+  s.MinisteckSeed = ParseSeed(seed).value_or(0);
 }
 
 void WriteMosaicChoices(const MosaicSettings& s, IniFile& ini) {
@@ -100,6 +115,9 @@ void WriteMosaicChoices(const MosaicSettings& s, IniFile& ini) {
   ini.WriteInteger(kMosaic, "FilterColor", s.FilterColor);
   ini.WriteInteger(kMosaic, "KeyTolerance", s.KeyTolerance);
   ini.WriteInteger(kMosaic, "KeyFeather", s.KeyFeather);
+  ini.WriteString(kMosaic, "MinisteckSetPrice", s.SetPrice);
+  ini.WriteString(kMosaic, "MinisteckStripPrice", s.StripPrice);
+  ini.WriteString(kMosaic, "MinisteckSeed", std::to_string(s.MinisteckSeed));
 }
 
 // Every key, in the order of the file's documentation; a missing key gives

@@ -8,8 +8,9 @@
 //    UsePictures, SaveAsBMP/JPG/PNG, ShowOrigBead, Use1x1, UseLshape,
 //    OptimizeMini; and from the section [Mosaic] ColourMode, DitherMix,
 //    UseHue, UseCartoon, CartoonColours, IterateToTarget, IterationSpeed,
-//    ShowAs (the display choice), FilterColor, KeyTolerance and KeyFeather,
-//    which [Settings] has no keys for;
+//    ShowAs (the display choice), FilterColor, KeyTolerance, KeyFeather,
+//    MinisteckSetPrice, MinisteckStripPrice and MinisteckSeed, which
+//    [Settings] has no keys for;
 //  - MosaicSession: Directories/DataFile, OldDataFile, SourceFolder and
 //    ResultFolder (the last two in folders), Language (LanguageName),
 //    Catalogue (CatalogueVersion), and CurrencyCode derived from Currency;

@@ -177,4 +177,9 @@ std::string EstimatedCostLabel(const LanguageTexts& texts, int64_t cost, const s
                 currencyCode.c_str());
 }
 
+std::string MinisteckCostLabel(const LanguageTexts& texts, float cost, const std::string& currencyCode) {
+  return Format("%s: %3.2f %s", texts.Iact(iact::EstimatedCost).c_str(), static_cast<double>(cost),
+                currencyCode.c_str());
+}
+
 }  // namespace tessellora

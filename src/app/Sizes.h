@@ -114,5 +114,8 @@ std::string ColoursUsedLabel(const LanguageTexts& texts, int used);
 
 // "Est. Cost: 12 EUR".
 std::string EstimatedCostLabel(const LanguageTexts& texts, int64_t cost, const std::string& currencyCode);
+// After a Ministeck layout: "Est. Cost: %3.2f %s" with the cost of its sets
+// and strips.
+std::string MinisteckCostLabel(const LanguageTexts& texts, float cost, const std::string& currencyCode);
 
 }  // namespace tessellora

@@ -1,6 +1,8 @@
 // tessellora-cli create: match, fit and render a mosaic, and write its
 // pictures and project; or reopen a saved project and render it again.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <iostream>
@@ -20,6 +22,7 @@
 #include "core/Text.h"
 #include "engine/ResampleAndMatch.h"
 #include "imaging/Imaging.h"
+#include "layout/Ministeck.h"
 #include "output/PdfCanvas.h"
 #include "render/Renderer.h"
 #include "tables/Dataset.h"
@@ -53,12 +56,46 @@ struct CreateOptions : MatchOptions {
   bool largeFont = false;
   bool coloursOnNewPage = false;
   std::string xlsx;
-  std::string wanted;      // BrickLink wanted list
-  std::string wantedCsv;   // its Pick a Brick style CSV
+  std::string wanted;     // BrickLink wanted list
+  std::string wantedCsv;  // its Pick a Brick style CSV
   std::string label = "sequence";
   bool autoSave = false;
   bool yes = false;
+  // Ministeck layouts.
+  uint64_t seed = 0;
+  bool minimiseSingles = false;
+  bool noCostOptimising = false;
+  bool noLShapes = false;
+  std::string setPrice;
+  std::string stripPrice;
 };
+
+// A Ministeck layout's sets, strips and their cost, per colour and in all.
+nlohmann::json MinisteckJson(const ApplicationState& app) {
+  const MosaicSession& s = app.session;
+  const ColourTable& t = app.table;
+  nlohmann::json colours = nlohmann::json::array();
+  long long sets = 0;
+  long long strips = 0;
+  for (size_t c = 0; c < s.MinisteckSets.size() && c < s.MinisteckStrips.size(); ++c) {
+    if (s.MinisteckSets[c] == 0 && s.MinisteckStrips[c] == 0) continue;
+    colours.push_back({{"colour", t.ColourNumbers[c]},
+                       {"name", t.ColourNames[c]},
+                       {"sets", s.MinisteckSets[c]},
+                       {"strips", s.MinisteckStrips[c]}});
+    sets += s.MinisteckSets[c];
+    strips += s.MinisteckStrips[c];
+  }
+  nlohmann::json summary = {{"sets", sets},
+                            {"strips", strips},
+                            {"setPrice", MinisteckPriceValue(app.settings.SetPrice)},
+                            {"stripPrice", MinisteckPriceValue(app.settings.StripPrice)},
+                            {"cost", std::round(static_cast<double>(s.MinisteckCost) * 100) / 100},
+                            {"perColour", colours}};
+  // The seed makes the layout again with --seed; a reopened project has none.
+  if (s.MinisteckSeed != 0) summary["seed"] = s.MinisteckSeed;
+  return summary;
+}
 
 nlohmann::json Summary(const ApplicationState& app, const CreateOutcome& outcome,
                        const std::vector<std::string>& written) {
@@ -66,21 +103,23 @@ nlohmann::json Summary(const ApplicationState& app, const CreateOutcome& outcome
   const MosaicSession& s = app.session;
   long long total = 0;
   const nlohmann::json bricks = BricksUsedJson(t, total);
-  return {{"width", s.MosaicWidth},
-          {"height", s.MosaicHeight},
-          {"kind", s.Kind.Shown},
-          {"studPixels", s.StudPixels},
-          {"picture", {{"width", s.Result.width()}, {"height", s.Result.height()}}},
-          {"coloursUsed", s.ColoursUsed},
-          {"brickCount", total},
-          {"bricks", bricks},
-          {"priceUnit", t.Unity},
-          {"totalCost", s.TotalCost},
-          {"estimatedCost", EstimateCost(t)},
-          {"currency", s.CurrencyCode},
-          {"completed", outcome.completed},
-          {"layoutComplete", outcome.layoutComplete},
-          {"written", written}};
+  nlohmann::json summary = {{"width", s.MosaicWidth},
+                            {"height", s.MosaicHeight},
+                            {"kind", s.Kind.Shown},
+                            {"studPixels", s.StudPixels},
+                            {"picture", {{"width", s.Result.width()}, {"height", s.Result.height()}}},
+                            {"coloursUsed", s.ColoursUsed},
+                            {"brickCount", total},
+                            {"bricks", bricks},
+                            {"priceUnit", t.Unity},
+                            {"totalCost", s.TotalCost},
+                            {"estimatedCost", EstimateCost(t)},
+                            {"currency", s.CurrencyCode},
+                            {"completed", outcome.completed},
+                            {"layoutComplete", outcome.layoutComplete},
+                            {"written", written}};
+  if (t.LibraryName == Library::Ministeck) summary["ministeck"] = MinisteckJson(app);
+  return summary;
 }
 
 // "X1,Y1,X2,Y2" in pixels of the (rotated, reduced) picture.
@@ -115,13 +154,22 @@ std::string OptionProblem(const CreateOptions& o, const ApplicationState& app, c
   if (o.picture.empty() && o.openProject.empty()) return "give a PICTURE or --open-project FILE";
   if (o.png.empty() && o.jpg.empty() && o.bmp.empty() && o.project.empty() && o.pdf.empty() &&
       o.xlsx.empty() && o.wanted.empty() && o.wantedCsv.empty() && !o.autoSave && !o.json)
-    return "nothing to write: give --png, --jpg, --bmp, --project, --pdf, --xlsx, --wanted, --auto-save or --json";
+    return "nothing to write: give --png, --jpg, --bmp, --project, --pdf, --xlsx, --wanted, --auto-save or "
+           "--json";
   if (given("--baseplate")) {
     const size_t plates =
         FillBaseplateList(BoardGroupOf(app.table), true, LanguageTexts::BuiltinEnglish()).size();
     if (static_cast<size_t>(o.baseplate) >= plates)
       return "--baseplate " + std::to_string(o.baseplate) + ": the table's baseplate list has " +
              std::to_string(plates) + " entries (0.." + std::to_string(plates - 1) + ")";
+  }
+  for (const char* option : {"--set-price", "--strip-price"}) {
+    const std::string& price = std::string(option) == "--set-price" ? o.setPrice : o.stripPrice;
+    std::string number = Trim(price);
+    std::replace(number.begin(), number.end(), ',', '.');
+    const std::optional<double> value = ParseDouble(number);
+    if (given(option) && (!value || *value < 0))
+      return std::string(option) + " " + price + ": a price is a number of at least 0, such as 0.15";
   }
   if (given("--studs-per-page") && o.studsPerPage % 2 != 0)
     return "--studs-per-page " + std::to_string(o.studsPerPage) +
@@ -153,6 +201,12 @@ void ApplyCreateOptions(const CreateOptions& o, const CLI::App& cmd, Application
     s.IterationSpeed = o.iterate;
   }
   if (given("--rotate")) s.Rotate = true;
+  if (given("--seed")) s.MinisteckSeed = o.seed;
+  if (given("--minimise-singles")) s.Use1x1 = true;
+  if (given("--no-cost-optimising")) s.OptimizeMini = false;
+  if (given("--no-l-shapes")) s.UseLShape = false;
+  if (given("--set-price")) s.SetPrice = o.setPrice;
+  if (given("--strip-price")) s.StripPrice = o.stripPrice;
 
   if (given("--large-font")) app.preferences.PDFLargeFont = true;
   if (given("--colours-on-new-page")) app.preferences.PDFExtraPage = true;
@@ -350,7 +404,7 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status) {
   cmd->add_option("--project", o.project, "Project file to write (table, settings and layout)");
   cmd->add_option("--open-project", o.openProject, "Reopen a saved project and render it again")
       ->check(CLI::ExistingFile);
-  cmd->add_option("--pdf", o.pdf, "PDF brick blueprint to write");
+  cmd->add_option("--pdf", o.pdf, "PDF blueprint to write (of bricks, or of Ministeck pieces)");
   cmd->add_option("--paper", o.paper, "Paper of the PDF blueprint")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kPaperNames), std::end(kPaperNames))));
   cmd->add_flag("--landscape", o.landscape, "Landscape pages in the PDF blueprint");
@@ -364,6 +418,15 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status) {
       ->check(CLI::IsMember({"sequence", "code", "name"}));
   cmd->add_option("--wanted", o.wanted, "BrickLink wanted list (XML) of the mosaic's parts to write");
   cmd->add_option("--wanted-csv", o.wantedCsv, "The same list as a Pick a Brick style CSV");
+  cmd->add_option(
+      "--seed", o.seed,
+      "Ministeck: seed of the random pieces, for a layout that can be made again (0: from the clock)");
+  cmd->add_flag("--minimise-singles", o.minimiseSingles, "Ministeck: minimise the use of 1x1 pieces");
+  cmd->add_flag("--no-cost-optimising", o.noCostOptimising, "Ministeck: do not optimise for cost");
+  cmd->add_flag("--no-l-shapes", o.noLShapes, "Ministeck: lay no L-shapes");
+  cmd->add_option("--set-price", o.setPrice, "Ministeck: the price of one set (default 0.15)");
+  cmd->add_option("--strip-price", o.stripPrice,
+                  "Ministeck: the price of one strip of single squares (default 0.15)");
   cmd->add_flag("--auto-save", o.autoSave, "Also save the result beside the picture as the settings say");
   cmd->add_flag("--json", o.json, "Print size, bricks per shape and colour, cost and completion as JSON");
   cmd->add_flag("--yes", o.yes,

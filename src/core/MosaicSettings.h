@@ -3,6 +3,7 @@
 // in their controls and the CLI in its options; the engine never reads a
 // control. Defaults are those of a first start without a settings file.
 
+#include <cstdint>
 #include <string>
 
 namespace tessellora {
@@ -86,6 +87,12 @@ struct MosaicSettings {
   bool Use1x1 = false;    // Ministeck: minimise 1x1
   bool UseLShape = true;  // Ministeck: use L-shapes
   bool OptimizeMini = true;
+  // The Ministeck prices of one set and of one strip of single squares, as
+  // typed (a text that is no number counts as 0.15), and the seed of the
+  // random pieces: 0 draws a new one from the clock for every layout.
+  std::string SetPrice = "0.15";
+  std::string StripPrice = "0.15";
+  uint64_t MinisteckSeed = 0;
   bool UseArtkal = false;
   bool UseHama = false;
   bool UsePerler = false;

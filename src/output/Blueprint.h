@@ -33,6 +33,9 @@ struct BlueprintInputs {
   std::vector<int> MinisteckStrips;
   std::string SetPrice;
   std::string StripPrice;
+  // Sets times the set price plus strips times the strip price, in the
+  // currency (a Ministeck table's pieces cost nothing of their own).
+  float MinisteckCost = 0.0f;
 };
 
 }  // namespace tessellora

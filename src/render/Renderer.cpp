@@ -4,6 +4,7 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/Colour.h"
@@ -220,8 +221,8 @@ class StudOverlay {
 bool SaveStudPicture(int width, int height, const BmpRowSource& rows, const RenderOptions& options,
                      const char* name, const char* error, Logbook& log) {
   if (Stopped(options)) return false;
-  const Status saved =
-      SaveBmpRows(width, height, rows, options.TempFolder + "/" + name, [&options] { return Stopped(options); });
+  const Status saved = SaveBmpRows(width, height, rows, options.TempFolder + "/" + name,
+                                   [&options] { return Stopped(options); });
   if (!saved && !Stopped(options)) log.LogMessage(std::string(error) + ": " + saved.error());
   return saved.ok();
 }
@@ -267,7 +268,8 @@ Image RenderMosaic(const LayoutGrid& layout, const ColourTable& table, const Ren
       const Image band = bands.Band(top, [&background](int y, uint32_t* row) {
         std::copy(background.row(y), background.row(y) + background.width(), row);
       });
-      for (int y = 0; y < band.height(); ++y) std::copy(band.row(y), band.row(y) + width, result.row(top + y));
+      for (int y = 0; y < band.height(); ++y)
+        std::copy(band.row(y), band.row(y) + width, result.row(top + y));
       top += band.height();
     }
   } else {
@@ -279,6 +281,10 @@ Image RenderMosaic(const LayoutGrid& layout, const ColourTable& table, const Ren
     if (options.progress) options.progress->SetPosition(y);
     for (int x = 0; x < layout.Width(); ++x) {
       const LayoutCell& cell = layout(x, y);
+      if (cell.across == kLShapeAcross && cell.down >= 1 && cell.down <= 4) {
+        DrawLShape(result, x, y, cell.down, cell.colour, table, options);  // an L-shape's corner
+        continue;
+      }
       if (!IsAnchor(cell)) continue;
       DrawBrick(result, x * s, y * s, cell.across * s, cell.down * s, cell.colour, table, options);
     }
@@ -329,6 +335,46 @@ void DrawBrick(Image& picture, int left, int topCell, int width, int height, int
   darkPen.LineTo(right - pen, top);
 }
 
+void DrawLShape(Image& picture, int x, int y, int orientation, int colour, const ColourTable& table,
+                const RenderOptions& options) {
+  if (options.Iterating || options.UsePictures) return;
+  const int s = options.StudPixels;
+  if (s <= 0 || orientation < 1 || orientation > 4 || colour < 0 ||
+      static_cast<size_t>(colour) >= table.ColourRGB.size())
+    return;
+  const auto c = static_cast<size_t>(colour);
+  const uint32_t fill = ClampTo254(DisplayValue(table.ColourRGB[c]));
+  const ColourShade shade = c < table.ColourShades.size() ? table.ColourShades[c] : ColourShade{fill, fill};
+  const uint32_t dark = ClampTo254(shade.dark);
+  const uint32_t light = ClampTo254(shade.light);
+  const LShapeCells others = LShapeNeighbours(orientation);
+  const std::array<std::pair<int, int>, 3> cells{
+      {{0, 0}, {others.first.dx, others.first.dy}, {others.second.dx, others.second.dy}}};
+  const auto inL = [&cells](int dx, int dy) {
+    return std::any_of(cells.begin(), cells.end(),
+                       [&](const auto& cell) { return cell.first == dx && cell.second == dy; });
+  };
+  const int ox = x * s - 1;
+  const int oy = y * s - 1;
+  for (const auto& [dx, dy] : cells)
+    render::FillRect(picture, ox + dx * s, oy + dy * s, ox + (dx + 1) * s, oy + (dy + 1) * s, fill);
+  // The outline: each cell's edges that face no other cell of the L, light
+  // ones first so the dark ones lie on top where they meet, as for bricks.
+  constexpr int pen = 2;
+  for (const auto& [dx, dy] : cells) {
+    const int left = ox + dx * s;
+    const int top = oy + dy * s;
+    if (!inL(dx, dy - 1)) render::FillRect(picture, left, top, left + s, top + pen, light);
+    if (!inL(dx - 1, dy)) render::FillRect(picture, left, top, left + pen, top + s, light);
+  }
+  for (const auto& [dx, dy] : cells) {
+    const int left = ox + dx * s;
+    const int top = oy + dy * s;
+    if (!inL(dx, dy + 1)) render::FillRect(picture, left, top + s - pen, left + s, top + s, dark);
+    if (!inL(dx + 1, dy)) render::FillRect(picture, left + s - pen, top, left + s, top + s, dark);
+  }
+}
+
 BuilderScale BuilderScaleFor(int studPixels, float cellAspect, BuilderScale builder) {
   const double aspect = cellAspect;
   if (studPixels < builder.StudPixels) {
@@ -342,7 +388,8 @@ BuilderScale BuilderScaleFor(int studPixels, float cellAspect, BuilderScale buil
   return builder;
 }
 
-void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder) {
+void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options,
+                 BuilderScale& builder) {
   const int s = options.StudPixels;
   if (s <= 0 || Stopped(options)) return;
   builder = BuilderScaleFor(s, options.CellAspect, builder);
@@ -374,7 +421,8 @@ bool WriteBuilderStudPictures(const LayoutGrid& layout, const RenderOptions& opt
   };
   bool ok = SaveStudPicture(overlay.width(), overlay.height(), ground, options, "cstuds~.bmp",
                             errors::kCornerStudImage, log);
-  ok = SaveStudPicture(overlay.width(), overlay.height(), studs, options, "studs~.bmp", errors::kStudImage, log) &&
+  ok = SaveStudPicture(overlay.width(), overlay.height(), studs, options, "studs~.bmp", errors::kStudImage,
+                       log) &&
        ok;
 
   // Studs larger than the Builder's cells: its pictures are resampled to 12 pixels a stud.
@@ -397,7 +445,8 @@ bool WriteBuilderStudPictures(const LayoutGrid& layout, const RenderOptions& opt
       }
       return static_cast<const uint32_t*>(band.row(y - bandTop));
     };
-    ok = SaveStudPicture(width, height, scaled, options, "bstuds~.bmp", errors::kBuilderStudImages, log) && ok;
+    ok =
+        SaveStudPicture(width, height, scaled, options, "bstuds~.bmp", errors::kBuilderStudImages, log) && ok;
   } else {
     ok = SaveStudPicture(width, height, studs, options, "bstuds~.bmp", errors::kBuilderStudImages, log) && ok;
   }

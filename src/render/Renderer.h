@@ -57,6 +57,13 @@ Image RenderMosaic(const LayoutGrid& layout, const ColourTable& table, const Ren
 void DrawBrick(Image& picture, int left, int topCell, int width, int height, int colour,
                const ColourTable& table, const RenderOptions& options);
 
+// A Ministeck L-shape at its corner cell (x, y) in orientation k: its three
+// cells filled as StudPixels squares from pixel (x S - 1, y S - 1), the
+// outline drawn with a 2-pixel pen, light along the edges facing up and
+// left, dark along those facing down and right.
+void DrawLShape(Image& picture, int x, int y, int orientation, int colour, const ColourTable& table,
+                const RenderOptions& options);
+
 // The Builder's cell size; RenderStuds adjusts it.
 struct BuilderScale {
   int StudPixels = 12;

@@ -510,7 +510,8 @@ void ReadProjectSettings(pugi::xml_node settings, ReadState& state) {
 }
 
 // Studs across or down of an anchor: no shape is larger than kMaxShapeSide,
-// and only anchors (both extents above zero) are written.
+// and only anchors (both extents above zero) and the cells of Ministeck
+// L-shapes are written.
 int32_t CellExtent(pugi::xml_node cell, const char* what, int x, int y) {
   const int32_t value = IntegerChild(cell.child(what), what);
   if (value < 1 || value > kMaxShapeSide)
@@ -530,6 +531,23 @@ void ReadBluePrint(pugi::xml_node data, ReadState& state) {
     const int y = FirstAttributeInteger(row);
     for (pugi::xml_node cell : ElementChildren(row)) {
       const int x = FirstAttributeInteger(cell);
+      // A cell of a Ministeck L-shape: across -2, its code 1..8 down.
+      const pugi::xml_node across = cell.child("studhor");
+      if (across && IntegerChild(across, "studhor") == kLShapeAcross) {
+        const int32_t code = IntegerChild(cell.child("studver"), "studver");
+        if (code < 1 || code > 8)
+          BadCell(x, y, "L-shape code " + std::to_string(code) + " out of range (1..8)");
+        const int32_t colour = IntegerChild(cell.child("color"), "color");
+        if (!layout.Contains(x, y) || colour < 0 || colour >= t.ColourCount) continue;
+        const LShapeCells others = LShapeNeighbours(code);
+        if (code <= 4 && (!layout.Contains(x + others.first.dx, y + others.first.dy) ||
+                          !layout.Contains(x + others.second.dx, y + others.second.dy)))
+          BadCell(x, y,
+                  "an L-shape runs past the " + std::to_string(layout.Width()) + " x " +
+                      std::to_string(layout.Height()) + " mosaic");
+        layout(x, y) = {colour, kLShapeAcross, code};
+        continue;
+      }
       LayoutCell value{IntegerChild(cell.child("color"), "color"), CellExtent(cell, "studhor", x, y),
                        CellExtent(cell, "studver", x, y)};
       // The recorded shape, where the footprint alone does not name it.
@@ -646,7 +664,8 @@ void Commit(ReadState& state, const std::string& brickPictureFolder, ColourTable
 // Asked only when a catalogue copy is there to refresh the prices from.
 void OfferCatalogueRefresh(ColourTable& table, const DatasetFiles& files, const DatasetServices& services,
                            const DatasetHooks& hooks) {
-  if (!table.BricklinkTable || table.TableCatalogue == files.CatalogueVersion || !hooks.RefreshBricklinkPrices)
+  if (!table.BricklinkTable || table.TableCatalogue == files.CatalogueVersion ||
+      !hooks.RefreshBricklinkPrices)
     return;
   const LanguageTexts& texts = services.texts;
   const std::string question = texts.Iact(iact::OutdatedSignature) + " (" + table.TableCatalogue + ").\n" +
@@ -700,7 +719,8 @@ DatasetReadOutcome ReadDataset(DatasetFiles& files, ColourTable& table, ProjectT
   std::string brickPictureFolder = project.BrickPictureFolder;
   if (t.PictureBricksReady) {
     brickPictureFolder = t.PictureFolder;
-    if (hooks.PictureBrickSetUp && !hooks.PictureBrickSetUp(t)) return failed("the picture bricks could not be set up");
+    if (hooks.PictureBrickSetUp && !hooks.PictureBrickSetUp(t))
+      return failed("the picture bricks could not be set up");
   } else {
     state.settings.ApplyMosaic = false;
     state.settings.UsePictures = false;

@@ -107,19 +107,22 @@ void WriteSettings(XmlWriter& xml, const ColourTable& t, const DatasetWriteConte
 // A brick whose part its footprint does not name (a wall's 1 x 2 shows one
 // cell, a 2 x 4 four) also gets "shape", the shape index, so that a reopened
 // project counts and prices the same parts; readers that take the children
-// by name pass over it.
+// by name pass over it. Each cell of a Ministeck L-shape is written as it is
+// held (across -2, its code down), or the L-shapes would be lost.
 void WriteBluePrint(XmlWriter& xml, const ColourTable& t, const LayoutGrid& layout) {
   xml.Open("data");
   for (int y = 0; y < layout.Height(); ++y) {
     xml.Open("ver", {{"column", std::to_string(y)}});
     for (int x = 0; x < layout.Width(); ++x) {
       const LayoutCell& cell = layout(x, y);
-      if (cell.across <= 0 || cell.down <= 0) continue;
+      const bool lShape = cell.across == kLShapeAcross && cell.down >= 1 && cell.down <= 8;
+      if ((cell.across <= 0 || cell.down <= 0) && !lShape) continue;
       xml.Open("hor", {{"row", std::to_string(x)}});
       xml.Element("color", cell.colour);
       xml.Element("studhor", cell.across);
       xml.Element("studver", cell.down);
-      if (cell.shape >= 0 && cell.shape < t.BrickCount && cell.shape != ShapeOfFootprint(t, cell.across, cell.down))
+      if (!lShape && cell.shape >= 0 && cell.shape < t.BrickCount &&
+          cell.shape != ShapeOfFootprint(t, cell.across, cell.down))
         xml.Element("shape", cell.shape);
       xml.Close();
     }
@@ -215,7 +218,7 @@ Status WriteMinisteckTable(const std::string& file, const ColourTable& table,
 }
 
 Status WriteDataset(const std::string& file, const ColourTable& table, const DatasetWriteContext& context,
-                  bool project, Logbook& log) {
+                    bool project, Logbook& log) {
   if (table.LibraryName == Library::Ministeck) return WriteMinisteckTable(file, table, context, project, log);
   return WriteBrickTable(file, table, context, project, log);
 }
@@ -291,7 +294,8 @@ std::string SaveAsDataset(const ColourTable& table, DatasetPreset preset,
                                  texts.Iact(iact::AlreadyExists) + "\n" + texts.Iact(iact::ReplaceThisFile);
     if (!services.prompter.Ask(question)) return "";
   }
-  if (!SaveText(file, PresetTableText(table, preset, context), services.log, errors::kSaveAsDataset)) return "";
+  if (!SaveText(file, PresetTableText(table, preset, context), services.log, errors::kSaveAsDataset))
+    return "";
   return file;
 }
 

@@ -49,6 +49,38 @@ struct LayoutCell {
 };
 
 using LayoutGrid = StudGrid<LayoutCell>;
+
+// Every cell of a Ministeck L-shape holds this as `across`.
+constexpr int32_t kLShapeAcross = -2;
+
+// The two cells of a Ministeck L-shape besides its corner, by its
+// orientation k (1..4): right and up, right and down, down and left, up and
+// left. Each with the code its layout cell holds as `down` (5 above the
+// corner, 6 below it, 7 left of it, 8 right of it); the corner holds k.
+struct LShapeCell {
+  int dx = 0;
+  int dy = 0;
+  int code = 0;
+};
+struct LShapeCells {
+  LShapeCell first;
+  LShapeCell second;
+};
+// Orientation outside 1..4: both offsets 0 and code 0.
+constexpr LShapeCells LShapeNeighbours(int orientation) {
+  switch (orientation) {
+    case 1:
+      return {{1, 0, 8}, {0, -1, 5}};
+    case 2:
+      return {{1, 0, 8}, {0, 1, 6}};
+    case 3:
+      return {{0, 1, 6}, {-1, 0, 7}};
+    case 4:
+      return {{0, -1, 5}, {-1, 0, 7}};
+    default:
+      return {};
+  }
+}
 using MosaicGrid = StudGrid<int32_t>;
 
 }  // namespace tessellora

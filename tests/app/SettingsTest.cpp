@@ -67,7 +67,7 @@ TEST(Settings, MissingFileReadsNothingButStillSettlesTheTableFile) {
   // The window's own choices outside their ranges read as their defaults.
   f.WriteSettings(
       "[Mosaic]\nColourMode=9\nDitherMix=150\nCartoonColours=0\nIterationSpeed=11\nShowAs=3\n"
-      "FilterColor=16777216\nKeyTolerance=11\nKeyFeather=-1\n");
+      "FilterColor=16777216\nKeyTolerance=11\nKeyFeather=-1\nMinisteckSeed=-4\n");
   ASSERT_TRUE(LoadSettings(f.app));
   EXPECT_EQ(f.app.settings.ColourMode, 0);
   EXPECT_EQ(f.app.settings.DitherMix, 100);
@@ -77,6 +77,7 @@ TEST(Settings, MissingFileReadsNothingButStillSettlesTheTableFile) {
   EXPECT_EQ(f.app.settings.FilterColor, 0);
   EXPECT_EQ(f.app.settings.KeyTolerance, 5);
   EXPECT_EQ(f.app.settings.KeyFeather, 1);
+  EXPECT_EQ(f.app.settings.MinisteckSeed, 0u);  // no seed: from the clock
   // A limit outside 1..250 would collapse a mosaic to one colour or none.
   for (const auto& [text, limit] :
        {std::pair{"0", 70}, {"-3", 70}, {"251", 70}, {"12", 12}, {"250.0", 250}}) {
@@ -215,6 +216,9 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   s.Use1x1 = true;
   s.UseLShape = false;
   s.OptimizeMini = false;
+  s.SetPrice = "1,25";
+  s.StripPrice = "not a price";  // kept as typed; the layout reads it as 0.15
+  s.MinisteckSeed = 18446744073709551615u;
   s.ColourMode = 2;
   s.DitherMix = 37.5;
   s.UseHue = true;
@@ -290,6 +294,9 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   EXPECT_EQ(t.BrickDepth, 7.25);
   EXPECT_EQ(t.SizeMultiplier, 33.5);
   EXPECT_EQ(t.ShadeDepth, 11.875);
+  EXPECT_EQ(t.SetPrice, "1,25");
+  EXPECT_EQ(t.StripPrice, "not a price");
+  EXPECT_EQ(t.MinisteckSeed, 18446744073709551615u);
   EXPECT_EQ(t.ColourMode, 2);
   EXPECT_EQ(t.DitherMix, 37.5);
   EXPECT_TRUE(t.UseHue);
@@ -348,7 +355,8 @@ TEST(Settings, SaveWritesItsKeysAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(keySet(fresh.Keys("Mosaic")),
             (std::set<std::string>{"ColourMode", "DitherMix", "UseHue", "UseCartoon", "CartoonColours",
                                    "IterateToTarget", "IterationSpeed", "ShowAs",
-                                   "FilterColor", "KeyTolerance", "KeyFeather"}));
+                                   "FilterColor", "KeyTolerance", "KeyFeather", "MinisteckSetPrice",
+                                   "MinisteckStripPrice", "MinisteckSeed"}));
   EXPECT_EQ(keySet(fresh.Keys("Bricklink")), std::set<std::string>{"UpdateSource"});
   EXPECT_EQ(fresh.ReadString("Settings", "MaxColours", ""), "70");
   EXPECT_EQ(fresh.ReadString("Settings", "PlateColor", ""), "FFFFFF");
