@@ -18,6 +18,7 @@ inline constexpr const char* kPdfBlueprint = "Error E025B";          // PDF: wri
 inline constexpr const char* kWriteBrickTable = "Error E027";        // brick tables and projects
 inline constexpr const char* kSaveAsDataset = "Error E029";          // a new table from a preset
 inline constexpr const char* kWriteMinisteckTable = "Error E031";    // Ministeck tables
+inline constexpr const char* kMinisteckPdf = "Error E032";           // Ministeck PDF: writing it or opening it
 inline constexpr const char* kMatching = "Error E035";               // colour matching
 inline constexpr const char* kAutoSave = "Error E036";               // finishing: automatic save
 inline constexpr const char* kXlsxBlueprint = "Error E046";          // the spreadsheet

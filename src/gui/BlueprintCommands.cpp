@@ -79,7 +79,7 @@ void BlueprintCommands::SavePdfTo(const QString& file, PdfOptions options) {
         // A viewer that cannot be started counts as a failed save command.
         if (outcome->result == PdfSaveResult::Saved && outcome->openFile &&
             !QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
-          app_.log.LogMessage(errors::kPdfBlueprint);
+          app_.log.LogMessage(outcome->errorCode);
           prompter_.Warn(app_.texts.Iact(iact::NoProgramOpens) + "\n" + path);
         }
         emit finished(outcome->result == PdfSaveResult::Saved);

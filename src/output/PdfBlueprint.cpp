@@ -17,6 +17,7 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "lang/TextKeys.h"
+#include "output/MinisteckBlueprint.h"
 #include "output/PdfBlueprintParts.h"
 #include "output/PdfCanvas.h"
 
@@ -24,11 +25,16 @@ namespace tessellora {
 
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kGrey{0x80, 0x80, 0x80};
-constexpr Rgb kTableLine{0xDC, 0xDC, 0xDC};
-constexpr Rgb kMosaicExtent{0xDE, 0xDE, 0xDE};
+using pdf::Format;
+using pdf::kBlack;
+using pdf::kGrey;
+using pdf::kMosaicExtent;
+using pdf::kTableLine;
+using pdf::kWhite;
+using pdf::Limited;
+using pdf::Quoted;
+using pdf::TextColourOn;
+
 constexpr Rgb kWarningText{0x48, 0x48, 0x48};
 // White and nearly white bricks get a grey outline: the usual white one
 // would leave them invisible on the paper.
@@ -42,34 +48,6 @@ constexpr int kContinuedTableTop = 80;
 
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
-
-template <typename... Args>
-std::string Format(const char* format, Args... values) {
-  const int n = std::snprintf(nullptr, 0, format, values...);
-  if (n <= 0) return "";
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, values...);
-  text.resize(static_cast<size_t>(n));
-  return text;
-}
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
-// Table swatches keep every component at most 250, so that a white swatch
-// still shows against the paper.
-Rgb Limited(const Rgb& c) {
-  return {std::min(c.red, 250), std::min(c.green, 250), std::min(c.blue, 250)};
-}
-
-Rgb TextColourOn(const Rgb& fill) {
-  return HslLightness(fill) > 0.5 ? kBlack : kWhite;
-}
-
-std::string CopyrightNotice(const std::tm& date) {
-  return "Copyright \u00A9 The Tessellora developers " + std::to_string(date.tm_year + 1900);
-}
 
 enum class TableUse { Summary, StudPage };
 
@@ -406,7 +384,7 @@ void Blueprint::Cover() {
   canvas.SetFont(15);
   canvas.Text(130, 60, "Tessellora - Brick Mosaic Blueprint");
   canvas.SetFont(12);
-  canvas.Text(130, 85, CopyrightNotice(options.Date));
+  canvas.Text(130, 85, pdf::CopyrightNotice(options.Date));
   canvas.Logo(50, 50, 114, 114);
   canvas.SetFont(20);
   canvas.Text(100, 200, "Project: " + Quoted(Project()));
@@ -467,24 +445,13 @@ void Blueprint::Summary() {
 // Date, cost, sizes and counts of the project, one a line.
 void Blueprint::ProjectLines() {
   canvas.SetFont(13);
-  auto line = [&](int n, const std::string& label, const std::string& value) {
-    canvas.Text(50, 30 + 25 * n, label);
-    canvas.Text(300, 30 + 25 * n, value);
-  };
   const int unity = in.Unity > 0 ? in.Unity : 100;
-  const std::string& sizeLabel = texts.Iact(iact::Size);
-  const size_t sizeStart = sizeLabel.size() + 2;
-  const std::string studs = texts.Iact(iact::Studs);
-  line(3, "Date:", BlueprintDate(options.Date));
   const long long cost = Round64(in.TotalCost / static_cast<double>(unity));  // beyond an int's range
-  line(4, texts.Iact(iact::EstimatedCost) + ":", Format("%lld %s", cost, in.CurrencyCode.c_str()));
-  line(5, sizeLabel + ":", in.SizeText.size() > sizeStart ? in.SizeText.substr(sizeStart) : "");
-  line(6, texts.Iact(iact::MosaicSize) + ":",
-       Format("%d x %d %s", in.MosaicWidth, in.MosaicHeight, studs.c_str()));
-  line(7, texts.Intf(intf::AmountOfPages) + ":",
-       Format("%s (%d %s)", PagesLabel(pages).c_str(), s, studs.c_str()));
-  line(8, texts.Iact(iact::AmountOfColours) + ":", Format("%d", table.ActiveCount()));
-  line(10, texts.Iact(iact::BasePlateIds) + ":", "");
+  for (const pdf::ProjectLine& line :
+       pdf::ProjectLines(in, options, pages, Format("%lld %s", cost, in.CurrencyCode.c_str()))) {
+    canvas.Text(50, 30 + 25 * line.n, line.label);
+    canvas.Text(300, 30 + 25 * line.n, line.value);
+  }
 }
 
 // The map of the pages, each labelled "n,r", over the grey extent of the
@@ -564,7 +531,7 @@ void Blueprint::StudPageFooter() {
   canvas.SetFont(9);
   canvas.SetTextColour(kBlack);
   canvas.Text(30, H - 35,
-              "Tessellora " TESSELLORA_VERSION " - " + CopyrightNotice(options.Date) +
+              pdf::ProgramNotice(options.Date) +
                   Format("  |  Page %d  |  Project \"%s\"", canvas.PageNumber(), Project().c_str()));
 }
 
@@ -712,14 +679,6 @@ std::vector<std::string> Blueprint::BrickCodeLines() const {
   return lines;
 }
 
-// Why the inputs make no document.
-Status CheckInputs(const BlueprintInputs& in, const PdfOptions& options) {
-  if (in.table == nullptr || in.layout == nullptr) return Error{"No mosaic to write a blueprint of"};
-  if (in.MosaicWidth < 1 || in.MosaicHeight < 1) return Error{"The mosaic is empty"};
-  if (options.StudsPerPage < 1) return Error{"The studs per page must be at least 1"};
-  return {};
-}
-
 }  // namespace
 
 PageGrid CalculateMultiplePages(int mosaicWidth, int mosaicHeight, int studsPerPage) {
@@ -736,6 +695,59 @@ std::string BlueprintDate(const std::tm& date) {
   const int month = std::clamp(date.tm_mon, 0, 11);
   return Format("%d %s %d", date.tm_mday, kMonths[month], date.tm_year + 1900);
 }
+
+namespace pdf {
+
+std::string CopyrightNotice(const std::tm& date) {
+  return "Copyright \u00A9 The Tessellora developers " + std::to_string(date.tm_year + 1900);
+}
+
+std::string ProgramNotice(const std::tm& date) {
+  return "Tessellora " TESSELLORA_VERSION " - " + CopyrightNotice(date);
+}
+
+PdfMetadata Metadata(const PdfOptions& options, const std::string& keywords) {
+  PdfMetadata metadata;
+  metadata.Title = "Tessellora document";
+  metadata.Subject = "Tessellora PDF print";
+  metadata.Keywords = keywords;
+  metadata.Author = "Tessellora " TESSELLORA_VERSION " by the Tessellora developers";
+  metadata.Created = options.Date;
+  return metadata;
+}
+
+Status CheckInputs(const BlueprintInputs& in, const PdfOptions& options) {
+  if (in.table == nullptr || in.layout == nullptr) return Error{"No mosaic to write a blueprint of"};
+  if (in.MosaicWidth < 1 || in.MosaicHeight < 1) return Error{"The mosaic is empty"};
+  if (options.StudsPerPage < 1) return Error{"The studs per page must be at least 1"};
+  return {};
+}
+
+const LanguageTexts& TextsOf(const BlueprintInputs& in) {
+  return in.texts != nullptr ? *in.texts : LanguageTexts::BuiltinEnglish();
+}
+
+std::vector<ProjectLine> ProjectLines(const BlueprintInputs& in, const PdfOptions& options,
+                                      const PageGrid& pages, const std::string& cost) {
+  const LanguageTexts& texts = TextsOf(in);
+  const std::string& sizeLabel = texts.Iact(iact::Size);
+  // The size text without its leading label and the ": " after it.
+  const size_t sizeStart = sizeLabel.size() + 2;
+  const std::string studs = texts.Iact(iact::Studs);
+  return {
+      {3, "Date:", BlueprintDate(options.Date)},
+      {4, texts.Iact(iact::EstimatedCost) + ":", cost},
+      {5, sizeLabel + ":", in.SizeText.size() > sizeStart ? in.SizeText.substr(sizeStart) : ""},
+      {6, texts.Iact(iact::MosaicSize) + ":",
+       Format("%d x %d %s", in.MosaicWidth, in.MosaicHeight, studs.c_str())},
+      {7, texts.Intf(intf::AmountOfPages) + ":",
+       Format("%s (%d %s)", PagesLabel(pages).c_str(), options.StudsPerPage, studs.c_str())},
+      {8, texts.Iact(iact::AmountOfColours) + ":", Format("%d", in.table->ActiveCount())},
+      {10, texts.Iact(iact::BasePlateIds) + ":", ""},
+  };
+}
+
+}  // namespace pdf
 
 BrickCountTable::BrickCountTable(int colours) : colours_(std::max(0, colours)) {}
 
@@ -873,16 +885,6 @@ int PdfPageCount(const BlueprintInputs& in, const PdfOptions& options) {
 
 namespace {
 
-PdfMetadata MetadataOf(const PdfOptions& options) {
-  PdfMetadata metadata;
-  metadata.Title = "Tessellora document";
-  metadata.Subject = "Tessellora PDF print";
-  metadata.Keywords = "Tessellora, Brick Build Blueprint";
-  metadata.Author = "Tessellora " TESSELLORA_VERSION " by the Tessellora developers";
-  metadata.Created = options.Date;
-  return metadata;
-}
-
 // A run of the document's pages drawn on a canvas of its own: the cover
 // and summary with the first, stud pages first..last-1 (row by row) and the
 // code pages with the last.
@@ -911,7 +913,7 @@ void DrawSection(DocumentSection& section, const BlueprintInputs& in, const Lang
   const SectionPages& pages = section.pages;
   try {
     PdfCanvas canvas(options.Paper, options.Landscape, pages.firstPage);
-    if (pages.cover) canvas.SetMetadata(MetadataOf(options));
+    if (pages.cover) canvas.SetMetadata(pdf::Metadata(options, "Tessellora, Brick Build Blueprint"));
     Blueprint doc(canvas, in, texts, options, mosaic, progress, std::move(pageDone));
     try {
       if (pages.cover) doc.CoverAndSummary();
@@ -1124,10 +1126,10 @@ std::vector<DocumentSection> SectionsOf(const std::vector<SectionPages>& plan) {
 PdfWritten WritePdfBlueprint(const std::string& file, const BlueprintInputs& in, const PdfOptions& options,
                              Progress& progress) {
   PdfWritten written;
-  written.status = CheckInputs(in, options);
+  written.status = pdf::CheckInputs(in, options);
   if (!written.status) return written;
 
-  const LanguageTexts& texts = in.texts != nullptr ? *in.texts : LanguageTexts::BuiltinEnglish();
+  const LanguageTexts& texts = pdf::TextsOf(in);
   const MosaicCounts mosaic = CountTheMosaic(in, options.StudsPerPage);
   const PageTally tally = TallyPages(in, options, mosaic);
   progress.SetLabel(texts.Iact(iact::SavingPdf));
@@ -1159,7 +1161,7 @@ PdfOutcome SavePdfBlueprint(const std::string& file, const BlueprintInputs& in, 
                             Prompter& prompter, Progress& progress, Logbook& log, bool& pdfBusy) {
   PdfOutcome outcome;
   if (pdfBusy) return outcome;
-  const LanguageTexts& texts = in.texts != nullptr ? *in.texts : LanguageTexts::BuiltinEnglish();
+  const LanguageTexts& texts = pdf::TextsOf(in);
   if (FileInUse(file)) {
     prompter.Warn(texts.Iact(iact::TargetInUse) + "\n" + texts.Iact(iact::PrintingCancelled));
     outcome.result = PdfSaveResult::FileInUse;
@@ -1172,9 +1174,13 @@ PdfOutcome SavePdfBlueprint(const std::string& file, const BlueprintInputs& in, 
     ~ClearBusy() { busy = false; }
   } clearBusy{pdfBusy};
 
+  // A Ministeck table gets its own blueprint, with its own error code.
+  const bool ministeck = in.table != nullptr && in.table->LibraryName == Library::Ministeck;
+  outcome.errorCode = ministeck ? errors::kMinisteckPdf : errors::kPdfBlueprint;
   PdfWritten written;
   try {
-    written = WritePdfBlueprint(file, in, options, progress);
+    written = ministeck ? WriteMinisteckPdf(file, in, options, progress)
+                        : WritePdfBlueprint(file, in, options, progress);
   } catch (const std::exception& e) {
     written.status = Error{e.what()};
   }
@@ -1186,8 +1192,8 @@ PdfOutcome SavePdfBlueprint(const std::string& file, const BlueprintInputs& in, 
     if (progress.Cancelled()) {
       outcome.result = PdfSaveResult::Cancelled;
     } else {
-      log.LogMessage(std::string(errors::kPdfBlueprint) + ": " + outcome.error);
-      outcome.loggedCode = errors::kPdfBlueprint;
+      log.LogMessage(outcome.errorCode + ": " + outcome.error);
+      outcome.loggedCode = outcome.errorCode;
       outcome.result = PdfSaveResult::Failed;
     }
     return outcome;

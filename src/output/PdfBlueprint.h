@@ -60,16 +60,19 @@ enum class PdfSaveResult {
   Busy,       // a blueprint was being written: nothing done
   FileInUse,  // the target is in use: warned, nothing written
   Cancelled,  // stopped through progress: nothing written
-  Failed,     // the file could not be written: errors::kPdfBlueprint logged with the reason
+  Failed,     // the file could not be written: the blueprint's error code logged with the reason
   Saved,
 };
 
 struct PdfOutcome {
   PdfSaveResult result = PdfSaveResult::Busy;
   // Saved with OpenAfterSaving: the caller opens the file with the system's
-  // viewer (and logs errors::kPdfBlueprint when that fails). Otherwise the
-  // success message was shown.
+  // viewer (and logs errorCode when that fails). Otherwise the success
+  // message was shown.
   bool openFile = false;
+  // The blueprint's code for a failure to write or open the file:
+  // errors::kMinisteckPdf for a Ministeck table, else errors::kPdfBlueprint.
+  std::string errorCode = errors::kPdfBlueprint;
   // A failure while drawing: the pages drawn so far were saved; the caller
   // passes this on to the general error report.
   std::string drawFailure;
@@ -77,9 +80,10 @@ struct PdfOutcome {
   std::string loggedCode;  // the code written to the logbook, "" for none
 };
 
-// The "Save PDF" command for a brick table once the file is chosen: the busy
-// guard, the file-in-use warning, writing, and the final message or log line.
-// pdfBusy is set while writing and always cleared at the end.
+// The "Save PDF" command once the file is chosen: the busy guard, the
+// file-in-use warning, writing (the Ministeck blueprint for a Ministeck table,
+// the brick blueprint otherwise), and the final message or log line. pdfBusy
+// is set while writing and always cleared at the end.
 PdfOutcome SavePdfBlueprint(const std::string& file, const BlueprintInputs& in, const PdfOptions& options,
                             Prompter& prompter, Progress& progress, Logbook& log, bool& pdfBusy);
 

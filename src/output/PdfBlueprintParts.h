@@ -1,20 +1,86 @@
 #pragma once
-// What the PDF blueprint is built from, for the module and its tests: the
+// What the PDF blueprints are built from, for the module and its tests: the
 // printed date, the counting of bricks per colour and size behind the count
-// tables, and the number of pages a document will have.
+// tables, the number of pages a document will have, and the small pieces the
+// brick and the Ministeck blueprint share.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "core/Colour.h"
+#include "core/Result.h"
+#include "lang/LanguageTexts.h"
 #include "output/Blueprint.h"
 #include "output/PdfBlueprint.h"
+#include "output/PdfCanvas.h"
 #include "tables/ColourTable.h"
 #include "tables/LayoutGrid.h"
 
 namespace tessellora {
+
+namespace pdf {
+
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kGrey{0x80, 0x80, 0x80};
+inline constexpr Rgb kTableLine{0xDC, 0xDC, 0xDC};
+inline constexpr Rgb kMosaicExtent{0xDE, 0xDE, 0xDE};
+
+// printf into a string.
+template <typename... Args>
+std::string Format(const char* format, Args... values) {
+  const int n = std::snprintf(nullptr, 0, format, values...);
+  if (n <= 0) return "";
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, values...);
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+inline std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+// Table swatches keep every component at most 250, so that a white swatch
+// still shows against the paper.
+inline Rgb Limited(const Rgb& c) {
+  return {c.red < 250 ? c.red : 250, c.green < 250 ? c.green : 250, c.blue < 250 ? c.blue : 250};
+}
+
+// Black on light fills, white on dark ones (HSL lightness above one half).
+inline Rgb TextColourOn(const Rgb& fill) {
+  return HslLightness(fill) > 0.5 ? kBlack : kWhite;
+}
+
+std::string CopyrightNotice(const std::tm& date);
+// The program, its version and the copyright notice, as page footers begin.
+std::string ProgramNotice(const std::tm& date);
+
+// The document information both blueprints carry; only the keywords differ.
+PdfMetadata Metadata(const PdfOptions& options, const std::string& keywords);
+
+// Why the inputs make no document.
+Status CheckInputs(const BlueprintInputs& in, const PdfOptions& options);
+
+// The language texts of the inputs, or the built-in English ones.
+const LanguageTexts& TextsOf(const BlueprintInputs& in);
+
+// One line of a summary page's project data: line number n, label and value.
+struct ProjectLine {
+  int n = 0;
+  std::string label;
+  std::string value;
+};
+// Date, cost, size, mosaic size, pages, colours and the title of the page
+// map, one a line; the cost is given already written out.
+std::vector<ProjectLine> ProjectLines(const BlueprintInputs& in, const PdfOptions& options,
+                                      const PageGrid& pages, const std::string& cost);
+
+}  // namespace pdf
 
 // "d mmmm yyyy" with English month names: "7 March 2024".
 std::string BlueprintDate(const std::tm& date);
