@@ -212,6 +212,13 @@ RenderOptions RenderOptionsOf(const ApplicationState& app) {
   return o;
 }
 
+std::string EstimatedCostLabelOf(const ApplicationState& app) {
+  const MosaicSession& s = app.session;
+  if (app.table.LibraryName == Library::Ministeck)
+    return MinisteckCostLabel(app.texts, s.MinisteckCost, s.CurrencyCode);
+  return EstimatedCostLabel(app.texts, EstimateCost(app.table), s.CurrencyCode);
+}
+
 CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, Prompter& prompter,
                            Progress& progress, const CreateHooks& hooks) {
   CreateOutcome outcome;
@@ -340,9 +347,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     outcome.builderOffered =
         BuilderOffered(hooks.BuilderMax, ImageMB(s.MosaicWidth, s.MosaicHeight, s.StudPixels), s.ColoursUsed);
   }
-  outcome.costLabel = t.LibraryName == Library::Ministeck
-                          ? MinisteckCostLabel(app.texts, s.MinisteckCost, s.CurrencyCode)
-                          : EstimatedCostLabel(app.texts, EstimateCost(t), s.CurrencyCode);
+  outcome.costLabel = EstimatedCostLabelOf(app);
   outcome.completed = ok;
   s.MosaicDone = true;  // also after a cancel: the partial result stands
   s.MosaicComplete = ok;

@@ -57,6 +57,10 @@ int PixelsPerStud(int width, int height, double requested);
 // 3D and display choices, the kind of set.
 RenderOptions RenderOptionsOf(const ApplicationState& app);
 
+// The main window's estimate label after a mosaic: the bricks' cost, or a
+// Ministeck layout's sets and strips.
+std::string EstimatedCostLabelOf(const ApplicationState& app);
+
 // Makes the mosaic of `source` with the application's settings and table.
 // Results land in app.session (Matched, Grid, Layout, Cells, Result,
 // TotalCost, ColoursUsed, MosaicDone). While app.session.Restoring is set the

@@ -40,6 +40,7 @@
 #include "gui/TipForm.h"
 #include "lang/Languages.h"
 #include "lang/TextKeys.h"
+#include "layout/ui/MinisteckPanel.h"
 #include "output/Amounts.h"
 #include "output/ui/CostSummaryWindow.h"
 #include "output/ui/OutputPanels.h"
@@ -75,8 +76,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   catalogue_ = new CatalogueCommands(app_, prompter_, worker_, *secondary_, *pages_, this);
   connect(catalogue_, &CatalogueCommands::tableChanged, this, &MainWindow::ShowNewTable);
   connect(catalogue_, &CatalogueCommands::openTableRequested, this, &MainWindow::OpenColourTableCommand);
-  preparationCommands_ =
-      new PreparationCommands(app_, prompter_, worker_, *secondary_, *preparation_, this);
+  preparationCommands_ = new PreparationCommands(app_, prompter_, worker_, *secondary_, *preparation_, this);
   connect(preparationCommands_, &PreparationCommands::openPictureRequested, this,
           [this](const QString& file) { OpenPicture(file); });
   builder_ = new BuilderCommands(app_, prompter_, worker_, *secondary_, this);
@@ -159,16 +159,19 @@ void MainWindow::BuildActions() {
   static constexpr Menu kBlueprints = Menu::Blueprints;
   static constexpr Menu kHelp = Menu::Help;
   static constexpr ActionEntry kActions[] = {
-      Command(kFile, "OpenPicture", intf::OpenPicture, "Ctrl+O", &M::OpenPictureCommand, kToolBar, When::Idle),
+      Command(kFile, "OpenPicture", intf::OpenPicture, "Ctrl+O", &M::OpenPictureCommand, kToolBar,
+              When::Idle),
       RecentPicturesMenu("RecentPictures", intf::RecentPictures),
       Separator(kFile),
-      Command(kFile, "OpenColourTable", intf::OpenColourTable, "Ctrl+T", &M::OpenColourTableCommand, kMenuOnly,
-              When::Idle),
-      Command(kFile, "BricklinkColorTable", "Bricklink color table", &M::ShowBricklinkWindowCommand, When::Always),
+      Command(kFile, "OpenColourTable", intf::OpenColourTable, "Ctrl+T", &M::OpenColourTableCommand,
+              kMenuOnly, When::Idle),
+      Command(kFile, "BricklinkColorTable", "Bricklink color table", &M::ShowBricklinkWindowCommand,
+              When::Always),
       Command(kFile, "ShowBricklinkData", "Show Bricklink data", &M::ShowBricklinkDataCommand, When::Always),
       Command(kFile, "OpenProject", intf::OpenProject, "Ctrl+Shift+O", &M::OpenProjectCommand, kToolBar,
               When::Idle),
-      Command(kFile, "SaveProject", intf::SaveProject, "Ctrl+S", &M::SaveProjectCommand, kToolBar, When::Idle),
+      Command(kFile, "SaveProject", intf::SaveProject, "Ctrl+S", &M::SaveProjectCommand, kToolBar,
+              When::Idle),
       Separator(kFile),
       Command(kFile, "Exit", intf::Exit, "Ctrl+Q", &M::ExitCommand, kMenuOnly, When::Always),
       Command(kMosaic, "CreateMosaic", intf::CreateMosaic, "F9", &M::CreateOrCancelCommand, kToolBar,
@@ -282,18 +285,21 @@ void MainWindow::BuildPanels() {
     app_.settings.SetLimit = on;
     ShowState();
   });
-  connect(limiting_, &LimitPanel::limitChosen, this, [this](int colours) { app_.settings.MaxColours = colours; });
+  connect(limiting_, &LimitPanel::limitChosen, this,
+          [this](int colours) { app_.settings.MaxColours = colours; });
   connect(limiting_, &LimitPanel::iterateToggled, this, [this](bool on) {
     app_.settings.Iterate = on;
     ShowState();
   });
-  connect(limiting_, &LimitPanel::speedChosen, this, [this](int speed) { app_.settings.IterationSpeed = speed; });
+  connect(limiting_, &LimitPanel::speedChosen, this,
+          [this](int speed) { app_.settings.IterationSpeed = speed; });
   // The minimum amount in pieces and as a percentage of the mosaic's studs:
   // the one edited sets the other (shown under signal blockers, so the other
   // field does not answer back).
   connect(limiting_, &LimitPanel::minimumEdited, this, [this](int pieces) {
     app_.settings.UseLimit = pieces;
-    app_.settings.LimitPercent = PercentFromMinimum(pieces, app_.session.MosaicWidth, app_.session.MosaicHeight);
+    app_.settings.LimitPercent =
+        PercentFromMinimum(pieces, app_.session.MosaicWidth, app_.session.MosaicHeight);
     ShowState();
   });
   connect(limiting_, &LimitPanel::percentEdited, this, [this](double percent) {
@@ -318,6 +324,19 @@ void MainWindow::BuildPanels() {
     app_.settings.ShadeDepth = depth;
     computeShades();
   });
+
+  // Shown while a Ministeck table is loaded; its choices are read when a
+  // layout starts.
+  auto* ministeck = AddPanel(new MinisteckPanel);
+  MosaicSettings& s = app_.settings;
+  connect(ministeck, &MinisteckPanel::minimiseToggled, this, [&s](bool on) { s.Use1x1 = on; });
+  connect(ministeck, &MinisteckPanel::optimiseToggled, this, [&s](bool on) { s.OptimizeMini = on; });
+  connect(ministeck, &MinisteckPanel::lShapesToggled, this, [&s](bool on) { s.UseLShape = on; });
+  connect(ministeck, &MinisteckPanel::setPriceEdited, this,
+          [&s](const std::string& text) { s.SetPrice = text; });
+  connect(ministeck, &MinisteckPanel::stripPriceEdited, this,
+          [&s](const std::string& text) { s.StripPrice = text; });
+  connect(ministeck, &MinisteckPanel::seedChosen, this, [&s](uint64_t seed) { s.MinisteckSeed = seed; });
 
   print_ = AddPanel(new PrintSpecialPanel);
   connect(print_, &PrintSpecialPanel::savePdfClicked, this, &MainWindow::SavePdfCommand);
@@ -383,9 +402,9 @@ void MainWindow::ApplyTexts() {
   const LanguageTexts& t = app_.texts;
   auto text = [&](int key) { return Q(t.Intf(key)); };
   static constexpr std::pair<Menu, int> kMenuTitles[] = {{Menu::File, intf::FileMenu},
-                                                          {Menu::Mosaic, intf::MosaicMenu},
-                                                          {Menu::Blueprints, intf::BlueprintsMenu},
-                                                          {Menu::Help, intf::HelpMenu}};
+                                                         {Menu::Mosaic, intf::MosaicMenu},
+                                                         {Menu::Blueprints, intf::BlueprintsMenu},
+                                                         {Menu::Help, intf::HelpMenu}};
   for (auto& [menu, qmenu] : menus_)
     for (const auto& [which, key] : kMenuTitles)
       if (which == menu) qmenu->setTitle(text(key));
@@ -551,8 +570,7 @@ void MainWindow::ApplyCurrency(int index, const QString& entry, const QString& u
   app_.preferences.Unity = std::to_string(unity);
   ShowState();  // the price unit as it was taken
   if (app_.session.MosaicDone)
-    colours_->ShowEstimatedCost(
-        Q(EstimatedCostLabel(app_.texts, EstimateCost(app_.table), app_.session.CurrencyCode)));
+    colours_->ShowEstimatedCost(Q(EstimatedCostLabelOf(app_)));
 }
 
 void MainWindow::ChooseLineColour() {
@@ -788,8 +806,7 @@ void MainWindow::FinishCreate() {
   colours_->ShowEstimatedCost(Q(outcome_.costLabel));
   // The status line keeps what the user must know of this result until the
   // next command: a cancel, studs without a brick, or colours switched off.
-  if (!outcome_.refusal.empty())
-    prompter_.Warn(outcome_.refusal);
+  if (!outcome_.refusal.empty()) prompter_.Warn(outcome_.refusal);
   if (cancelled)
     statusBar()->showMessage(Q(app_.texts.Iact(iact::MosaicCancelled)));
   else if (outcome_.completed && !outcome_.layoutComplete)
@@ -808,7 +825,7 @@ void MainWindow::SetBusy(bool busy) {
     column_->createButton()->setText(Q(app_.texts.Intf(intf::Cancel)) + ": " + worker_.Task());
   pages_->SetBusy(busy);
   preparation_->setEnabled(!busy);  // the creation reads its settings
-  ShowState();  // the actions follow the worker
+  ShowState();                      // the actions follow the worker
 }
 
 // --- outputs ----------------------------------------------------------------
@@ -837,8 +854,7 @@ void MainWindow::ShowBuilderEdits() {
     viewer->zoomBar()->setValue(zoom);
   }
   ShowState();  // the colour the edit ticked
-  colours_->ShowEstimatedCost(
-      Q(EstimatedCostLabel(app_.texts, EstimateCost(app_.table), app_.session.CurrencyCode)));
+  colours_->ShowEstimatedCost(Q(EstimatedCostLabelOf(app_)));
 }
 
 void MainWindow::SavePdfCommand() {

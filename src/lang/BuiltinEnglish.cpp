@@ -237,6 +237,14 @@ constexpr KeyText kInterface[] = {
     {541, "Studs shown"},
     {542, "Depth intensity"},
     {543, "Shade colour depth"},
+    // The Ministeck options.
+    {544, "Ministeck options"},
+    {545, "Minimize use of 1x1"},
+    {546, "Optimize for cost"},
+    {547, "Use L-shapes"},
+    {548, "Price of one set"},
+    {549, "Price of one strip"},
+    {550, "Random seed"},
     // The About box.
     {570, "Version"},
     {571,
@@ -447,6 +455,13 @@ constexpr KeyText kTips[] = {
     {212, "How the studs are drawn: as bricks, as tubes or as pearls"},
     {213, "How strongly the edges of every brick are lit and shaded"},
     {214, "How far the light and dark edges are from the colour of the brick"},
+    // The Ministeck options.
+    {215, "Lay out twice as many random pieces and join single squares side by side into strips of two"},
+    {216, "Also join single squares one above the other into strips of two"},
+    {217, "Join three single squares around a corner into an L-shape"},
+    {218, "What one set of pieces costs, in the currency of the preferences"},
+    {219, "What one strip of 20 single squares costs"},
+    {220, "0 lays out anew every time; any other number makes the same layout again"},
     {280, "Make the mosaic from the source picture, or stop the one being made"},
     {281, "Width of the mosaic in studs"},
     {282, "Height of the mosaic in studs"},
@@ -478,6 +493,12 @@ constexpr KeyText kInformation[] = {
      "the table.<ul><li>The resize method decides how the pixels are averaged.</li><li>The colour mode "
      "prepares the colours: despeckled, dithered, greyscale or black and white.</li><li>Untick a colour to "
      "keep it out of the mosaic.</li></ul>"},
+    {9,
+     "Ministeck pieces are laid out at random, then single squares are joined into L-shapes and "
+     "strips.<ul><li>Minimize use of 1x1 and Optimize for cost lay out more random pieces and join more "
+     "single squares, so fewer strips of single squares are needed.</li><li>Ministeck is sold in sets and "
+     "in strips of 20 single squares: the estimated cost counts the sets and strips the mosaic needs at the "
+     "two prices.</li><li>A random seed other than 0 makes the same layout every time.</li></ul>"},
     {15,
      "How the result picture shows the bricks.<ul><li>Show brick in 3D shades every stud, so that the "
      "bricks look real.</li><li>The studs are drawn as bricks, as tubes or as pearls.</li><li>Depth "

@@ -226,6 +226,13 @@ constexpr int ShowBrickIn3D = 540;       // "Show brick in 3D"
 constexpr int StudDisplayLabel = 541;    // "Studs shown"
 constexpr int DepthIntensity = 542;      // "Depth intensity"
 constexpr int ShadeColourDepth = 543;    // "Shade colour depth"
+constexpr int MinisteckOptions = 544;    // "Ministeck options"
+constexpr int MinimiseSingles = 545;     // "Minimize use of 1x1"
+constexpr int OptimiseCost = 546;        // "Optimize for cost"
+constexpr int UseLShapes = 547;          // "Use L-shapes"
+constexpr int SetPrice = 548;            // "Price of one set"
+constexpr int StripPrice = 549;          // "Price of one strip"
+constexpr int RandomSeed = 550;          // "Random seed"
 constexpr int StudDisplays = 313;        // 313..315: "As brick", "As tube", "As pearl"
 // The About box (its title is AboutTessellora).
 constexpr int Version = 570;         // "Version"
@@ -285,6 +292,12 @@ constexpr int ShowBrickIn3D = 211;
 constexpr int StudDisplay = 212;
 constexpr int DepthIntensity = 213;
 constexpr int ShadeColourDepth = 214;
+constexpr int MinimiseSingles = 215;
+constexpr int OptimiseCost = 216;
+constexpr int UseLShapes = 217;
+constexpr int SetPrice = 218;
+constexpr int StripPrice = 219;
+constexpr int RandomSeed = 220;
 
 }  // namespace tessellora::tips
 
@@ -293,6 +306,7 @@ namespace tessellora::info {
 
 constexpr int BaseGroup = 1;        // the source picture
 constexpr int MatchGroup = 8;       // resizing and colours
+constexpr int MiniCostGroup = 9;    // the Ministeck options
 constexpr int Prefs3DGroup = 15;    // the 3D display of the result
 constexpr int PrefsSaveGroup = 16;  // preferences
 constexpr int SizeGroup = 17;       // size

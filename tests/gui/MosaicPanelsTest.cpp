@@ -7,7 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -55,6 +58,7 @@ class MosaicPanelsTest : public QObject {
   void controlsSetTheSettingsAndComeBackAfterARestart();
   void minimumAmountAndPercentFollowEachOther();
   void afterAMosaicTheListCountsPiecesAndTheColoursCanBeHadBack();
+  void aMinisteckTableShowsItsOptionsAndPricesItsLayout();
 
  private:
   std::unique_ptr<QTemporaryDir> home_;
@@ -238,6 +242,63 @@ void MosaicPanelsTest::afterAMosaicTheListCountsPiecesAndTheColoursCanBeHadBack(
   Find<QAction>(window.get(), "ResetColoursAction")->trigger();
   QVERIFY(table.Active[0]);
   QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+}
+
+// The Ministeck options appear with a Ministeck table and reach the
+// layout; the estimate is the sets and strips at the typed prices.
+void MosaicPanelsTest::aMinisteckTableShowsItsOptionsAndPricesItsLayout() {
+  auto window = StartedWindow();
+  auto* panel = Find<QWidget>(window.get(), "MiniCostGroup");
+  QVERIFY(panel);
+  QVERIFY(!panel->isVisible());  // a LEGO table is loaded
+  QVERIFY(window->OpenColourTable(QStringLiteral(TESSELLORA_MINISTECK_TABLE)));
+  QVERIFY(panel->isVisible());
+  const QString picture = home_->filePath("chelsea.png");
+  QVERIFY(QFile::copy(QStringLiteral(TESSELLORA_SAMPLE_PICTURE), picture));
+  QVERIFY(window->OpenPicture(picture));
+
+  const tessellora::MosaicSettings& s = window->app().settings;
+  Find<QCheckBox>(window.get(), "LShapeBox")->setChecked(false);
+  QVERIFY(!s.UseLShape);
+  auto type = [](QLineEdit* edit, const QString& text) {
+    edit->clear();
+    QTest::keyClicks(edit, text);
+  };
+  type(Find<QLineEdit>(window.get(), "SetPrice"), "0,50");
+  type(Find<QLineEdit>(window.get(), "StripPrice"), "0.25");
+  type(Find<QLineEdit>(window.get(), "SeedEdit"), "12");
+  QCOMPARE(s.SetPrice, std::string("0,50"));
+  QCOMPARE(s.StripPrice, std::string("0.25"));
+  QCOMPARE(s.MinisteckSeed, uint64_t{12});
+
+  window->sizePanel()->widthSpin()->setValue(48);
+  QVERIFY(window->StartCreate());
+  QTRY_VERIFY_WITH_TIMEOUT(!window->IsCreating(), kGenerousWait);
+  QVERIFY(window->lastOutcome().completed);
+  const tessellora::MosaicSession& session = window->app().session;
+  QCOMPARE(session.Kind.Shown, std::string("Ministeck"));
+  QCOMPARE(session.MinisteckSeed, uint64_t{12});
+  int sets = 0;
+  int strips = 0;
+  for (size_t c = 0; c < session.MinisteckSets.size(); ++c) {
+    sets += session.MinisteckSets[c];
+    strips += session.MinisteckStrips[c];
+  }
+  QVERIFY(sets > 0);
+  const tessellora::ColourTable& table = window->app().table;
+  for (int c = 0; c < table.ColourCount; ++c) QCOMPARE(table.BrickUsed(table.LShapeBrick, c), 0);
+  const QString expected = QString("Est. Cost: %1 EUR").arg(sets * 0.5 + strips * 0.25, 0, 'f', 2);
+  QCOMPARE(QString::fromStdString(window->lastOutcome().costLabel), expected);
+  bool shown = false;
+  for (auto* label : window->findChildren<QLabel*>()) shown = shown || label->text() == expected;
+  QVERIFY2(shown, qPrintable(expected));
+
+  // For a look at the window: TESSELLORA_LOOK_DIR=folder.
+  const QString look = qEnvironmentVariable("TESSELLORA_LOOK_DIR");
+  if (!look.isEmpty()) {
+    window->grab().save(QDir(look).filePath("ministeck-window.png"));
+    panel->grab().save(QDir(look).filePath("ministeck-panel.png"));
+  }
 }
 
 QTEST_MAIN(MosaicPanelsTest)
