@@ -45,6 +45,7 @@ Result<BuilderLayers> OpenBuilderLayers(ApplicationState& app, Progress& progres
     BuilderScale scale;
     WriteBuilderStudPictures(s.Layout, target.render, scale, app.log);
   }
+  if (target.flavour == BuilderFlavour::Ministeck) return CreateMinisteckLayers(target, progress);
   return CreateLayers(target, progress);
 }
 

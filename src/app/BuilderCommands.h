@@ -19,9 +19,10 @@ BuilderTarget BuilderTargetOf(ApplicationState& app);
 
 // ShowBuilder's building of the layers: writes the Builder's stud pictures
 // into the temporary folder (WriteBuilderStudPictures; a failure there is
-// logged and the layers are made anyway), then CreateLayers. An error when
-// no mosaic exists, one is being made, the flavour is not yet handled or
-// the building failed or was cancelled.
+// logged and the layers are made anyway), then CreateMinisteckLayers for a
+// Ministeck mosaic, else CreateLayers. An error when no mosaic exists, one
+// is being made, the flavour is not yet handled (picture bricks) or the
+// building failed or was cancelled.
 Result<BuilderLayers> OpenBuilderLayers(ApplicationState& app, Progress& progress);
 
 // SaveToPSD of the layers to `file`; a failure logs errors::kSaveLayers

@@ -1,5 +1,6 @@
-// CreateLayers: the stud ground and one picture per ticked colour, its
-// bricks drawn flat, white made transparent and the studs multiplied in.
+// CreateLayers and CreateMinisteckLayers: the stud ground and one picture
+// per ticked colour, its bricks drawn flat and white made transparent; the
+// studs multiplied in for LEGO-type bricks.
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +67,8 @@ Image StudLayer(const BuilderTarget& target, const LayerGeometry& geometry) {
   return StudOverlayPicture(target.layout, options, true, geometry.width(), geometry.height());
 }
 
+void MultiplyStuds(Image& picture, const Image& studs);
+
 BuilderLayer ColourLayer(const BuilderTarget& target, const LayerGeometry& geometry, const Image& studs,
                          int colour) {
   const ColourTable& table = target.table;
@@ -91,11 +94,16 @@ BuilderLayer ColourLayer(const BuilderTarget& target, const LayerGeometry& geome
       DrawLayerBrick(layer.picture, left, top, width, height, colour, table, target.render);
     }
   }
-  // Runs of bricks get the studs multiplied in; the white between them
-  // becomes transparent.
-  const int width = layer.picture.width();
-  for (int y = 0; y < layer.picture.height(); ++y) {
-    uint32_t* out = layer.picture.row(y);
+  MultiplyStuds(layer.picture, studs);
+  return layer;
+}
+
+// Runs of bricks get the studs multiplied in; the white between them
+// becomes transparent.
+void MultiplyStuds(Image& picture, const Image& studs) {
+  const int width = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    uint32_t* out = picture.row(y);
     const uint32_t* over = studs.row(y);
     for (int x = 0; x < width;) {
       if (out[x] == render::kWhite) {
@@ -108,14 +116,47 @@ BuilderLayer ColourLayer(const BuilderTarget& target, const LayerGeometry& geome
       x = end;
     }
   }
+}
+
+// A Ministeck colour layer: straight pieces with their 2-pixel edges, each
+// L-shape drawn whole at its corner; no studs.
+BuilderLayer MinisteckColourLayer(const BuilderTarget& target, const LayerGeometry& geometry, int colour) {
+  const ColourTable& table = target.table;
+  const LayoutGrid& layout = target.layout;
+  RenderOptions options = target.render;
+  options.StudPixels = geometry.stud;
+  options.Ministeck = true;
+  options.IsBeads = false;
+  options.Iterating = false;
+  options.UsePictures = false;
+  BuilderLayer layer;
+  layer.colour = colour;
+  layer.name = table.ColourNames[static_cast<size_t>(colour)];
+  layer.picture = Image(geometry.width(), geometry.height(), render::kWhite);
+  for (int x = 0; x < layout.Width(); ++x) {
+    for (int y = 0; y < layout.Height(); ++y) {
+      const LayoutCell& cell = layout(x, y);
+      if (cell.colour != colour) continue;
+      if (cell.across == kLShapeAcross && cell.down >= 1 && cell.down <= 4) {
+        DrawLShape(layer.picture, x, y, cell.down, colour, table, options);
+      } else if (cell.across > 0 && cell.down > 0) {
+        DrawBrick(layer.picture, x * geometry.stud, y * geometry.stud, cell.across * geometry.stud,
+                  cell.down * geometry.stud, colour, table, options);
+      }
+    }
+  }
+  for (int y = 0; y < layer.picture.height(); ++y) {
+    uint32_t* out = layer.picture.row(y);
+    std::replace(out, out + layer.picture.width(), render::kWhite, kTransparentWhite);
+  }
   return layer;
 }
 
-}  // namespace
+using MakeLayer = BuilderLayer (*)(const BuilderTarget&, const LayerGeometry&, const Image& studs,
+                                   int colour);
 
-Result<BuilderLayers> CreateLayers(const BuilderTarget& target, Progress& progress) {
-  if (target.flavour != BuilderFlavour::Bricks)
-    return Error{"The layers of this kind of mosaic cannot be built yet."};
+Result<BuilderLayers> BuildLayers(const BuilderTarget& target, Progress& progress, bool withStuds,
+                                  MakeLayer makeLayer) {
   const LayoutGrid& layout = target.layout;
   const ColourTable& table = target.table;
   const LayerGeometry geometry{layout.Width(), layout.Height(), target.scale.StudPixels,
@@ -137,16 +178,33 @@ Result<BuilderLayers> CreateLayers(const BuilderTarget& target, Progress& progre
     layers.rowPixels = geometry.row;
     progress.Start(static_cast<int>(colours.size()), "");
     layers.background = StudOverlayPicture(layout, target.render, false, geometry.width(), geometry.height());
-    const Image studs = StudLayer(target, geometry);
+    const Image studs = withStuds ? StudLayer(target, geometry) : Image();
     for (const int colour : colours) {
       if (progress.Cancelled()) return Error{"The building of the layers was cancelled."};
-      layers.layers.push_back(ColourLayer(target, geometry, studs, colour));
+      layers.layers.push_back(makeLayer(target, geometry, studs, colour));
       progress.Step();
     }
     return layers;
   } catch (const std::bad_alloc&) {
     return Error{"The mosaic size is too large for the Mosaic Builder."};
   }
+}
+
+}  // namespace
+
+Result<BuilderLayers> CreateLayers(const BuilderTarget& target, Progress& progress) {
+  if (target.flavour != BuilderFlavour::Bricks)
+    return Error{"The layers of this kind of mosaic cannot be built yet."};
+  return BuildLayers(target, progress, true, ColourLayer);
+}
+
+Result<BuilderLayers> CreateMinisteckLayers(const BuilderTarget& target, Progress& progress) {
+  if (target.flavour != BuilderFlavour::Ministeck)
+    return Error{"The layers of this kind of mosaic cannot be built as Ministeck pieces."};
+  return BuildLayers(target, progress, false,
+                     [](const BuilderTarget& t, const LayerGeometry& g, const Image&, int colour) {
+                       return MinisteckColourLayer(t, g, colour);
+                     });
 }
 
 }  // namespace tessellora

@@ -73,7 +73,28 @@ void BuilderModel::SetLayers(BuilderLayers layers) {
 bool BuilderModel::SelectBrick(int x, int y) {
   const CellBrickMap& cells = target_.cells;
   const ColourTable& table = target_.table;
-  // Ministeck L-shapes (negative extents) wait for their own selection.
+  const LayoutGrid& layout = target_.layout;
+  if (target_.flavour == BuilderFlavour::Ministeck && layout.Contains(x, y) && layout(x, y).across < 0) {
+    const std::optional<LShapeCorner> corner = FindLShape(layout, x, y);
+    if (!corner || !ValidColour(table, layout(corner->x, corner->y).colour)) {
+      ClearSelection();
+      return false;
+    }
+    const int picked = edit_.NewCol;
+    const int colour = layout(corner->x, corner->y).colour;
+    edit_ = BrickEdit{};
+    edit_.EDx = corner->x;
+    edit_.EDy = corner->y;
+    edit_.EDs = kMinisteckLShape;
+    edit_.OldCol = colour;
+    edit_.NewCol = quickApply_ && picked >= 0 ? picked : colour;
+    edit_.EDx2 = corner->x2;
+    edit_.EDy2 = corner->y2;
+    edit_.EDx3 = corner->x3;
+    edit_.EDy3 = corner->y3;
+    return true;
+  }
+  // An L-shape cell of any other kind of mosaic is no brick.
   if (!cells.Contains(x, y) || cells(x, y).across <= 0 || cells(x, y).down <= 0 ||
       !target_.layout.Contains(cells(x, y).anchorX, cells(x, y).anchorY) ||
       !ValidColour(table, cells(x, y).colour)) {
@@ -85,7 +106,7 @@ bool BuilderModel::SelectBrick(int x, int y) {
   edit_ = BrickEdit{};
   edit_.EDx = brick.anchorX;
   edit_.EDy = brick.anchorY;
-  edit_.EDs = ShapeOfBrick(table, target_.layout(brick.anchorX, brick.anchorY));
+  edit_.EDs = ShapeOfPiece(layout(brick.anchorX, brick.anchorY));
   edit_.OldCol = brick.colour;
   edit_.NewCol = quickApply_ && picked >= 0 ? picked : brick.colour;
   return true;
@@ -113,7 +134,7 @@ EditOutcome BuilderModel::Apply(bool all, int layer, Progress* progress) {
   EditOutcome outcome;
   ColourTable& table = target_.table;
   if (!edit_.Selected() || !ValidColour(table, edit_.NewCol) || edit_.NewCol == edit_.OldCol) return outcome;
-  if (target_.flavour != BuilderFlavour::Bricks) {
+  if (target_.flavour == BuilderFlavour::Pictures) {
     outcome.refusal = "Bricks of this kind of mosaic cannot be changed yet.";
     return outcome;
   }
@@ -135,6 +156,7 @@ EditOutcome BuilderModel::Apply(bool all, int layer, Progress* progress) {
 
   LayoutGrid& layout = target_.layout;
   const LayoutCell clicked = layout(edit_.EDx, edit_.EDy);
+  const bool lShape = EditIsLShape();
   const BrickEdit chosen = edit_;
   const int width = layout.Width();
   const int height = layout.Height();
@@ -150,13 +172,23 @@ EditOutcome BuilderModel::Apply(bool all, int layer, Progress* progress) {
             Round((static_cast<double>(x) * height + y) * 100.0 / (double(width) * height)));
       }
       const LayoutCell& cell = layout(x, y);
-      if (cell.across <= 0 || cell.down <= 0 || cell.colour != chosen.OldCol ||
-          !SameExtents(cell, clicked.across, clicked.down))
-        continue;
+      if (cell.colour != chosen.OldCol) continue;
       edit_ = chosen;
+      if (lShape) {
+        // Every L-shape of the colour, found at its corner.
+        if (cell.across != kLShapeAcross || cell.down < 1 || cell.down > 4) continue;
+        const std::optional<LShapeCorner> corner = FindLShape(layout, x, y);
+        if (!corner) continue;
+        edit_.EDx2 = corner->x2;
+        edit_.EDy2 = corner->y2;
+        edit_.EDx3 = corner->x3;
+        edit_.EDy3 = corner->y3;
+      } else {
+        if (cell.across <= 0 || cell.down <= 0 || !SameExtents(cell, clicked.across, clicked.down)) continue;
+        edit_.EDs = ShapeOfPiece(cell);
+      }
       edit_.EDx = x;
       edit_.EDy = y;
-      edit_.EDs = ShapeOfBrick(table, cell);
       outcome.changed.push_back(ChangeBrickColor(layer));
       ++outcome.bricks;
       finishRecord();
@@ -189,6 +221,7 @@ EditOutcome BuilderModel::Undo(Progress* progress) {
 }
 
 ChangedBrick BuilderModel::ChangeBrickColor(int layer) {
+  if (target_.flavour == BuilderFlavour::Ministeck) return ChangeBrickColorMini(layer);
   ColourTable& table = target_.table;
   LayoutCell& cell = target_.layout(edit_.EDx, edit_.EDy);
   if (!undoing_) {

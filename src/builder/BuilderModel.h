@@ -62,9 +62,9 @@ struct BrickEdit {
   friend bool operator==(const BrickEdit&, const BrickEdit&) = default;
 };
 
-// Which way the layers are built and a change is drawn. Only Bricks is
-// handled now; Ministeck (L-shapes, ChangeBrickColorMini) and Pictures (a
-// brick's picture file instead of the drawn brick) refuse their edits.
+// Which way the layers are built and a change is drawn: LEGO-type bricks,
+// Ministeck pieces (flat, L-shapes among them) or the photo mosaic's
+// picture bricks, which are not handled yet and refuse their edits.
 enum class BuilderFlavour { Bricks, Ministeck, Pictures };
 
 // Everything of the application the Builder reads and changes, as
@@ -122,8 +122,39 @@ struct BuilderLayers {
 // "Builder CreateLayers: ..." and goes on.
 Result<BuilderLayers> CreateLayers(const BuilderTarget& target, Progress& progress);
 
+// CreateMinisteckLayers: the layers of a Ministeck mosaic, as CreateLayers
+// without the stud layer: straight pieces drawn as the result draws them
+// (2-pixel edges), each L-shape at its corner with its two other cells.
+Result<BuilderLayers> CreateMinisteckLayers(const BuilderTarget& target, Progress& progress);
+
+// The shape index of a Ministeck L-shape in the fixed order of a Ministeck
+// table (1 x 1, 1 x 2, 1 x 3, 2 x 2, L-shape).
+inline constexpr int kMinisteckLShape = 4;
+inline constexpr int kMinisteckSquare = 3;
+// kLShapeAcross (tables/LayoutGrid.h): the `across` of every L-shape cell.
+
+// The three cells of a Ministeck L-shape.
+struct LShapeCorner {
+  int x = 0;  // the corner cell
+  int y = 0;
+  int orientation = 0;  // 1..4
+  int x2 = 0;           // its two other cells, in the order of LShapeNeighbours
+  int y2 = 0;
+  int x3 = 0;
+  int y3 = 0;
+  friend bool operator==(const LShapeCorner&, const LShapeCorner&) = default;
+};
+// SelectLshapeBrick: the L-shape cell (x, y) belongs to. A corner (code
+// 1..4) names its orientation; a cell with code 5, 6, 7 or 8 lies above,
+// below, left or right of its corner and counts only when that corner's
+// orientation uses the code and the corner's other cell holds the matching
+// code. Nothing for any other cell or a pairing that does not match.
+std::optional<LShapeCorner> FindLShape(const LayoutGrid& layout, int x, int y);
+
 // What one Apply or Undo changed: the anchors redrawn, for the window to
-// repaint, and the viewer layer drawn into.
+// repaint, and the viewer layer drawn into. For a Ministeck L-shape the
+// block reported is its 2 x 2 block; Ministeck pieces, drawn with 2-pixel
+// edges, reach one pixel beyond their cells.
 struct ChangedBrick {
   int x = 0;  // anchor cell
   int y = 0;
@@ -155,7 +186,10 @@ class BuilderModel {
   // ShowEditBrick: selects the brick covering cell (x, y) (0-based) as the
   // current edit: EDx, EDy its anchor, EDs its shape, OldCol its colour;
   // NewCol becomes OldCol unless quick apply is on (then the colour picked
-  // last stays). Outside the mosaic or on an empty cell the selection is
+  // last stays). A Ministeck L-shape is selected from any of its three
+  // cells (FindLShape): EDx, EDy its corner, EDx2..EDy3 its other cells,
+  // EDs 4; a straight 2 x 2 piece there is shape 3. Outside the mosaic, on
+  // an empty cell or on an L cell that does not pair up, the selection is
   // cleared and false returned.
   bool SelectBrick(int x, int y);
   void ClearSelection() { edit_ = BrickEdit{}; }
@@ -171,21 +205,28 @@ class BuilderModel {
 
   // ApplyChange: recolours the selected brick to NewCol, or with `all`
   // every anchor of OldCol with the same extents in either orientation
-  // (x outer, y inner). `layer` is the viewer layer drawn into (the product
-  // takes Layers().ViewerLayerOf(OldCol)); the overload without it does
-  // so. NewCol is ticked and counted as used. Each brick pushes one record;
-  // the newest gets Bricks = how many this Apply pushed. Nothing happens
-  // without a selection or when NewCol equals OldCol.
+  // (x outer, y inner); for a Ministeck L-shape every L-shape of OldCol.
+  // `layer` is the viewer layer drawn into (the product takes
+  // Layers().ViewerLayerOf(OldCol)); the overload without it does so.
+  // NewCol is ticked and counted as used. Each brick pushes one record; the
+  // newest gets Bricks = how many this Apply pushed. Nothing happens without
+  // a selection or when NewCol equals OldCol.
   EditOutcome Apply(bool all, int layer, Progress* progress = nullptr);
   EditOutcome Apply(bool all, Progress* progress = nullptr);
 
   // UndoEdit: takes back the newest Apply (Bricks records, newest first),
-  // drawing into the layer it recorded. Nothing with an empty history.
+  // drawing into the layer it recorded. Nothing with an empty history. A
+  // Ministeck piece's pixels are put back as they were before its change:
+  // L-shapes reach into their neighbours' pixels, so drawing them again
+  // would not restore the picture.
   EditOutcome Undo(Progress* progress = nullptr);
 
   const std::vector<THistory>& History() const { return history_; }
   // Emptied by every new fitting (BuildBricks) and a recreated window.
-  void ClearHistory() { history_.clear(); }
+  void ClearHistory() {
+    history_.clear();
+    drawnOver_.clear();
+  }
 
   // Undo runs (ChangeBrickColor pushes nothing then).
   bool Undoing() const { return undoing_; }
@@ -201,16 +242,43 @@ class BuilderModel {
   // ChangeBrickColor: one brick of the current edit, drawn into `layer`.
   ChangedBrick ChangeBrickColor(int layer);
   void RedrawBrick(int x, int y, int across, int down, int colour, int layer);
+  // ChangeBrickColorMini: the same for a Ministeck piece; EDr holds NewCol,
+  // an L-shape's three cells change together.
+  ChangedBrick ChangeBrickColorMini(int layer);
+  void RedrawMiniPiece(const ChangedBrick& block, int layer);
+  // Whether the current edit is a Ministeck L-shape (its other cells set).
+  bool EditIsLShape() const;
+  // The shape index of a straight piece for the current edit.
+  int ShapeOfPiece(const LayoutCell& cell) const;
+
+  // The pixels a Ministeck change drew over, one entry per history record:
+  // what Undo puts back.
+  struct PixelPatch {
+    int layerLeft = 0;
+    int layerTop = 0;
+    Image layer;  // empty when no layer was drawn into
+    int resultLeft = 0;
+    int resultTop = 0;
+    Image result;
+  };
+  PixelPatch SavePixels(const ChangedBrick& block, int layer);
+  void RestorePixels(const PixelPatch& patch, int layer);
 
   BuilderTarget target_;
   BuilderLayers layers_;
   bool layersBuilt_ = false;
   BrickEdit edit_;
   std::vector<THistory> history_;
+  std::vector<PixelPatch> drawnOver_;
   bool undoing_ = false;
   bool quickApply_ = false;
   int currentLayer_ = 1;
 };
+
+// The orientation number (1..4) of an L-shape written into its corner cell,
+// left x top the cell's pixels and `side` their size: small digits in black,
+// or in light grey on a dark colour.
+void DrawLShapeNumber(Image& picture, int left, int top, int side, int orientation, const Rgb& colour);
 
 // DrawButtonImg: one brick of across x down cells at `stud` x `row` pixels
 // a cell, drawn as the result picture draws it but without the 254 clamp,

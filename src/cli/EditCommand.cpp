@@ -150,7 +150,7 @@ int RunEdit(const EditOptions& o) {
   }
 
   BuilderModel model(BuilderTargetOf(app));
-  if (model.Target().flavour != BuilderFlavour::Bricks)
+  if (model.Target().flavour == BuilderFlavour::Pictures)
     return Fail("the bricks of this kind of mosaic cannot be edited yet");
   if (!o.psd.empty()) {
     // Built before the edits, as the window builds them when it opens: the
@@ -201,7 +201,8 @@ void AddEditCommand(CLI::App& app, ExitStatus& status) {
   cmd->add_option("PROJECT", o.project, "The project file")->required()->check(CLI::ExistingFile);
   cmd->add_option("--at", at,
                   "The brick covering stud X,Y (counted from 1, left to right and top to bottom, as the "
-                  "Builder's stud position shows); repeat for further edits")
+                  "Builder's stud position shows; any cell of a Ministeck L-shape takes the whole L); "
+                  "repeat for further edits")
       ->required()
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -211,7 +212,8 @@ void AddEditCommand(CLI::App& app, ExitStatus& status) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   static int allCount = 0;
   cmd->add_flag("--all", allCount,
-                "Also every brick of the same colour and size (either way round) as the edit's brick");
+                "Also every brick of the same colour and size (either way round) as the edit's brick; "
+                "for a Ministeck L-shape every L-shape of its colour");
   cmd->add_option("--project", o.out, "The project to write, with the edited layout")->required();
   cmd->add_option("--png", o.png, "The edited mosaic picture to write as PNG");
   cmd->add_option("--psd", o.psd, "The Builder's layers to write as a Photoshop file");

@@ -71,4 +71,61 @@ convert 'out.psd[0]' merged.png || fail "the merged picture cannot be read"
 [ "$(compare -metric AE merged.png out.png null: 2>&1)" = "0" ] || fail "merged picture differs"
 convert out.psd -delete 0 -background white -flatten flat.png || fail "the layers cannot be read"
 [ "$(compare -metric AE flat.png out.png null: 2>&1)" = "0" ] || fail "flattened layers differ"
+# Ministeck: an edit at a cell of an L-shape other than its corner
+# recolours the whole L and nothing else; the layers are written too.
+"$cli" table emergency emergency.xml > /dev/null || fail "emergency table"
+"$cli" table preset ministeck --from emergency.xml ministeck.xml > /dev/null || fail "ministeck table"
+"$cli" create "$picture" --table ministeck.xml --width 24 --pixels-per-stud 10 --project mini.xml --quiet \
+  > /dev/null || fail "create a Ministeck mosaic"
+cat > layout.py <<'PY'
+import re
+TO_CORNER = {5: (0, 1), 6: (0, -1), 7: (1, 0), 8: (-1, 0)}
+OTHERS = {1: [(1, 0), (0, -1)], 2: [(1, 0), (0, 1)], 3: [(0, 1), (-1, 0)], 4: [(0, -1), (-1, 0)]}
+def layout(path):
+    """(x, y) -> [colour, across, down] of every cell the project lists."""
+    cells = {}
+    for y, body in re.findall(r'<ver column="(\d+)">(.*?)</ver>', open(path).read(), re.S):
+        for x, *values in re.findall(r'<hor row="(\d+)">\s*<color>(-?\d+)</color>\s*'
+                                     r'<studhor>(-?\d+)</studhor>\s*<studver>(-?\d+)</studver>', body):
+            cells[(int(x), int(y))] = [int(v) for v in values]
+    return cells
+def colour_names(path):
+    first_set = re.search(r"<set.*?</set>", open(path).read(), re.S).group(0)
+    return re.findall(r"<name>(.*?)</name>", first_set)
+PY
+# The first L cell that is not a corner, the L's three cells, a new colour.
+python3 - mini.xml ministeck.xml > pick.txt <<'PY' || fail "no L-shape in the Ministeck mosaic"
+import sys
+from layout import *
+cells, names = layout(sys.argv[1]), colour_names(sys.argv[2])
+x, y = next(c for c, v in sorted(cells.items()) if v[1] == -2 and v[2] in TO_CORNER)
+dx, dy = TO_CORNER[cells[(x, y)][2]]
+cx, cy = x + dx, y + dy
+new = (cells[(x, y)][0] + 1) % len(names)
+print(x + 1, y + 1, new, names[new])
+PY
+read -r lx ly new name < pick.txt
+"$cli" edit mini.xml --at "$lx,$ly" --colour "$name" --project mini-out.xml --png mini-out.png --psd mini-out.psd \
+  --json > mini-edit.json || fail "Ministeck edit: $(cat mini-edit.json)"
+python3 - mini.xml mini-out.xml "$lx" "$ly" "$new" mini-edit.json <<'PY' || fail "Ministeck edit: $(cat mini-edit.json)"
+import json, sys
+from layout import *
+before, after = layout(sys.argv[1]), layout(sys.argv[2])
+x, y, new = int(sys.argv[3]) - 1, int(sys.argv[4]) - 1, int(sys.argv[5])
+assert json.load(open(sys.argv[6]))["edits"][0]["bricks"] == 1
+dx, dy = TO_CORNER[before[(x, y)][2]]
+cx, cy = x + dx, y + dy
+l_cells = [(cx, cy)] + [(cx + ox, cy + oy) for ox, oy in OTHERS[before[(cx, cy)][2]]]
+assert len(after) == len(before)
+for cell, value in before.items():
+    expected = [new] + value[1:] if cell in l_cells else value
+    assert after.get(cell) == expected, (cell, value, after.get(cell))
+PY
+# The layers are there; their merged picture is not compared: the result
+# draws each piece over its neighbours in the order they were laid, and an
+# L-shape reaches one pixel into the cells beside it.
+identify -format '%[label]|%wx%h\n' mini-out.psd 2> /dev/null > mini-layers.txt ||
+  fail "identify cannot read the Ministeck PSD"
+grep -q "^Background|$(identify -format '%wx%h' mini-out.png)$" mini-layers.txt ||
+  fail "Ministeck layers: $(cat mini-layers.txt)"
 echo "edit command: ok"

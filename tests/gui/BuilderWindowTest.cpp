@@ -6,6 +6,9 @@
 // picture, the layers saved as a Photoshop file, and when the "Builder"
 // button can be used.
 //
+// A Ministeck mosaic made by hand: an L-shape selected from one of its
+// cells, recoloured whole and taken back.
+//
 // With TESSELLORA_LOOK_DIR set, the window is also saved as PNG pictures
 // there for a look (the edit panel with the plane and with the grid).
 
@@ -19,6 +22,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -29,6 +33,7 @@
 #include <memory>
 #include <tuple>
 
+#include "../builder/MinisteckMosaic.h"
 #include "app/ui/SizePanels.h"
 #include "builder/BuilderModel.h"
 #include "builder/ui/BuilderEditPanel.h"
@@ -104,6 +109,7 @@ class BuilderWindowTest : public QObject {
   void allRecoloursEveryLikeBrickAndOneUndoRevertsThem();
   void layersAreSavedAsAPhotoshopFile();
   void builderButtonAndANewMosaic();
+  void ministeckLShapeIsSelectedAppliedAndUndoneWhole();
 
  private:
   // A started window with a mosaic of the sample picture, 16 studs wide.
@@ -428,6 +434,55 @@ void BuilderWindowTest::builderButtonAndANewMosaic() {
   QTRY_VERIFY_WITH_TIMEOUT(!main->IsCreating(), kGenerousWait);
   QVERIFY(OpenBuilder(*main));
   QVERIFY(builder->model()->History().empty());
+}
+
+void BuilderWindowTest::ministeckLShapeIsSelectedAppliedAndUndoneWhole() {
+  using namespace tessellora::ministeck_test;
+  MinisteckMosaic m;
+  auto model = std::make_unique<BuilderModel>(m.Target());
+  tessellora::Progress progress;
+  tessellora::Result<tessellora::BuilderLayers> layers = CreateMinisteckLayers(model->Target(), progress);
+  QVERIFY(layers.ok());
+  model->SetLayers(std::move(*layers));
+  BuilderWindow builder(nullptr);
+  builder.resize(700, 500);
+  builder.Open(std::move(model), true, true);
+  builder.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&builder));
+  QSignalSpy changed(&builder, &BuilderWindow::mosaicChanged);
+
+  // The mouse over the L's cell right of its corner names the L.
+  Hover(builder.canvas(), CellCentre(builder, 1, 1));
+  QCOMPARE(builder.sizeLabel()->text(), QString("Size: 2 x 2 L-shape"));
+  QCOMPARE(builder.followMeLabel()->text(), QString("Colour: Red at 2 x 2 (2x2  L-shape)"));
+
+  // A click there selects the whole L by its corner.
+  QTest::mouseClick(builder.canvas(), Qt::LeftButton, {}, CellCentre(builder, 1, 1));
+  BuilderModel& selected = *builder.model();
+  QCOMPARE(selected.Edit(), (BrickEdit{0, 1, kL, kRed, kRed, 1, 1, 0, 0}));
+  builder.ShowEditPanel(false);  // the look shows the mosaic, not the panel over it
+  SaveLook(&builder, "builder-ministeck-selected.png");
+  builder.ShowEditPanel(true);
+
+  const QImage before = builder.picture().copy();
+  const LayoutGrid layoutBefore = m.layout;
+  QVERIFY(builder.PickColour(kGreen));
+  QTest::mouseClick(builder.editPanel()->applyButton(), Qt::LeftButton);
+  QCOMPARE(changed.count(), 1);
+  for (const auto& [x, y] : {std::pair{0, 1}, {1, 1}, {0, 0}}) {
+    QCOMPARE(m.layout(x, y).colour, kGreen);
+    QVERIFY(builder.picture().pixel(PicturePoint(builder, x, y)) !=
+            before.pixel(PicturePoint(builder, x, y)));
+  }
+  QCOMPARE(builder.picture().pixel(PicturePoint(builder, 1, 0)), before.pixel(PicturePoint(builder, 1, 0)));
+  builder.ShowEditPanel(false);
+  SaveLook(&builder, "builder-ministeck-applied.png");
+  builder.ShowEditPanel(true);
+
+  QTest::mouseClick(builder.editPanel()->undoButton(), Qt::LeftButton);
+  QCOMPARE(changed.count(), 2);
+  QVERIFY(m.layout == layoutBefore);
+  QVERIFY(builder.picture() == before);
 }
 
 QTEST_MAIN(BuilderWindowTest)

@@ -93,15 +93,15 @@ class BuilderCanvas : public QWidget {
     const QRectF target = QRectF(event->rect()).intersected(QRectF(0, 0, p.width() * z, p.height() * z));
     const QRectF source(target.left() / z, target.top() / z, target.width() / z, target.height() / z);
     painter.drawImage(target, p, source);
-    const QRect frame = window_->SelectionRect();
-    if (frame.isEmpty()) return;
-    // A frame that shows on every colour: yellow under black dashes.
+    const std::vector<QRect> frames = window_->SelectionFrames();
+    if (frames.empty()) return;
+    // Frames that show on every colour: yellow under black dashes.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(255, 220, 0), 3));
-    painter.drawRect(frame.adjusted(-1, -1, 0, 0));
+    for (const QRect& frame : frames) painter.drawRect(frame.adjusted(-1, -1, 0, 0));
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    painter.drawRect(frame.adjusted(-1, -1, 0, 0));
+    for (const QRect& frame : frames) painter.drawRect(frame.adjusted(-1, -1, 0, 0));
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     if (!window_) return;
@@ -377,9 +377,11 @@ void BuilderWindow::ComposeAll() {
 
 void BuilderWindow::Redraw(const std::vector<ChangedBrick>& changed) {
   const BuilderLayers& layers = model_->Layers();
+  // One pixel around: Ministeck pieces reach beyond their cells.
   for (const ChangedBrick& brick : changed)
     Compose(QRect(brick.x * layers.studPixels, brick.y * layers.rowPixels, brick.across * layers.studPixels,
-                  brick.down * layers.rowPixels));
+                  brick.down * layers.rowPixels)
+                .adjusted(-1, -1, 1, 1));
   canvas_->update();
 }
 
@@ -460,23 +462,40 @@ void BuilderWindow::SetQuickApply(bool on) {
 
 QImage BuilderWindow::BrickPicture(int colour) const {
   const BuilderTarget& target = model_->Target();
-  const Image brick = DrawButtonImg(1, 1, colour, kPreviewSide, kPreviewSide, target.table, target.render);
+  // The stud picture of the previews: a Ministeck square (flat, 2-pixel
+  // edges) for Ministeck, else the set's stud.
+  RenderOptions options = target.render;
+  if (target.flavour == BuilderFlavour::Ministeck) {
+    options.Ministeck = true;
+    options.IsBeads = false;
+  }
+  const Image brick = DrawButtonImg(1, 1, colour, kPreviewSide, kPreviewSide, target.table, options);
   return Wrap(brick).copy();
 }
 
-QRect BuilderWindow::SelectionRect() const {
+std::vector<QRect> BuilderWindow::SelectionFrames() const {
   if (!model_ || !model_->Edit().Selected()) return {};
   const BrickEdit& edit = model_->Edit();
-  const LayoutGrid& layout = model_->Target().layout;
+  const BuilderTarget& target = model_->Target();
+  const LayoutGrid& layout = target.layout;
   if (!layout.Contains(edit.EDx, edit.EDy)) return {};
   const LayoutCell& cell = layout(edit.EDx, edit.EDy);
   const BuilderLayers& layers = model_->Layers();
   const double z = Zoom();
-  const int left = Round(edit.EDx * layers.studPixels * z);
-  const int top = Round(edit.EDy * layers.rowPixels * z);
-  const int right = Round((edit.EDx + std::max(1, cell.across)) * layers.studPixels * z);
-  const int bottom = Round((edit.EDy + std::max(1, cell.down)) * layers.rowPixels * z);
-  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  // A Ministeck piece's frame sits one pixel further right; an L-shape gets
+  // one frame around each of its cells.
+  const int shift = target.flavour == BuilderFlavour::Ministeck ? 1 : 0;
+  const auto frame = [&](int x, int y, int across, int down) {
+    const int left = Round(x * layers.studPixels * z) + shift;
+    const int top = Round(y * layers.rowPixels * z);
+    const int right = Round((x + across) * layers.studPixels * z) + shift;
+    const int bottom = Round((y + down) * layers.rowPixels * z);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  };
+  if (cell.across < 0 && edit.EDx2 >= 0)
+    return {frame(edit.EDx, edit.EDy, 1, 1), frame(edit.EDx2, edit.EDy2, 1, 1),
+            frame(edit.EDx3, edit.EDy3, 1, 1)};
+  return {frame(edit.EDx, edit.EDy, std::max(1, cell.across), std::max(1, cell.down))};
 }
 
 void BuilderWindow::ShowSelection() {

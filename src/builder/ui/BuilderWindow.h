@@ -124,7 +124,9 @@ class BuilderWindow : public QWidget {
   void CanvasHover(QPoint canvas, QPoint viewport);
   void CanvasLeft();
   void CanvasClick(QPoint canvas);
-  QRect SelectionRect() const;  // in canvas pixels; empty without a selection
+  // The selection frames in canvas pixels: one around the brick, or one
+  // around each cell of a Ministeck L-shape; none without a selection.
+  std::vector<QRect> SelectionFrames() const;
   double Zoom() const { return zoom_ / 100.0; }
 
   std::unique_ptr<BuilderModel> model_;
