@@ -354,8 +354,10 @@ void DrawLShape(Image& picture, int x, int y, int orientation, int colour, const
     return std::any_of(cells.begin(), cells.end(),
                        [&](const auto& cell) { return cell.first == dx && cell.second == dy; });
   };
-  const int ox = x * s - 1;
-  const int oy = y * s - 1;
+  // On the cell grid, as the rectangles are drawn: one pixel up and left, the
+  // L would leave a line of background along its right and lower edges.
+  const int ox = x * s;
+  const int oy = y * s;
   for (const auto& [dx, dy] : cells)
     render::FillRect(picture, ox + dx * s, oy + dy * s, ox + (dx + 1) * s, oy + (dy + 1) * s, fill);
   // The outline: each cell's edges that face no other cell of the L, light

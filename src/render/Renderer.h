@@ -58,7 +58,7 @@ void DrawBrick(Image& picture, int left, int topCell, int width, int height, int
                const ColourTable& table, const RenderOptions& options);
 
 // A Ministeck L-shape at its corner cell (x, y) in orientation k: its three
-// cells filled as StudPixels squares from pixel (x S - 1, y S - 1), the
+// cells filled as StudPixels squares on the cell grid (from pixel (x S, y S)), the
 // outline drawn with a 2-pixel pen, light along the edges facing up and
 // left, dark along those facing down and right.
 void DrawLShape(Image& picture, int x, int y, int orientation, int colour, const ColourTable& table,
