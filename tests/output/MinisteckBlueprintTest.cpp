@@ -15,69 +15,13 @@
 #include "output/MinisteckBlueprint.h"
 #include "output/PdfBlueprint.h"
 #include "render/Renderer.h"
+#include "output/PdfReadBack.h"
 #include "support/TestSupport.h"
 
 namespace tessellora {
 namespace {
 
-using test::CommandOutput;
-
-bool HavePoppler() {
-  static const bool have =
-      CommandOutput("command -v pdfinfo && command -v pdftotext && command -v pdftoppm").find("pdftoppm") !=
-      std::string::npos;
-  return have;
-}
-
-#define REQUIRE_POPPLER() \
-  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) are not installed"
-
-std::string Quote(const std::string& path) {
-  return "'" + path + "'";
-}
-
-std::string Squeezed(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"(\s+)"), " ");
-}
-
-std::string Info(const std::string& pdf) {
-  return Squeezed(CommandOutput("pdfinfo " + Quote(pdf)));
-}
-
-int PageCount(const std::string& pdf) {
-  std::smatch m;
-  const std::string info = Info(pdf);
-  return std::regex_search(info, m, std::regex(R"(Pages: (\d+))")) ? std::stoi(m[1]) : -1;
-}
-
-// The words of one page in reading order, blanks squeezed.
-std::string PageWords(const std::string& pdf, int page) {
-  const std::string p = std::to_string(page);
-  return Squeezed(CommandOutput("pdftotext -raw -f " + p + " -l " + p + " " + Quote(pdf) + " -"));
-}
-
-// The page as laid out, one line of text per line of the page.
-std::string PageLayout(const std::string& pdf, int page) {
-  const std::string p = std::to_string(page);
-  return CommandOutput("pdftotext -layout -f " + p + " -l " + p + " " + Quote(pdf) + " -");
-}
-
-bool Has(const std::string& words, const std::string& phrase) {
-  return words.find(Squeezed(phrase)) != std::string::npos;
-}
-
-int LinesMatching(const std::string& text, const std::string& pattern) {
-  const std::regex re(pattern);
-  int n = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    n += std::regex_search(text.substr(start, end - start), re) ? 1 : 0;
-    start = end + 1;
-  }
-  return n;
-}
+using namespace test;
 
 // A word and its box in page units (1/96 inch), as pdftotext -bbox gives it
 // in points.
@@ -114,31 +58,6 @@ std::vector<std::string> WordsIn(const std::vector<Word>& words, double x1, doub
     if (w.x1 >= x1 && w.x1 < x2 && w.y1 >= y1 && w.y1 < y2) inside.push_back(w.text);
   }
   return inside;
-}
-
-// A page rendered at 96 dpi, one pixel a page unit.
-struct Raster {
-  int width = 0;
-  int height = 0;
-  std::string rgb;
-  Rgb At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
-            static_cast<unsigned char>(rgb[i + 2])};
-  }
-};
-
-Raster RenderPage(const std::string& pdf, int page) {
-  const std::string p = std::to_string(page);
-  const std::string ppm =
-      CommandOutput("pdftoppm -r 96 -aa no -aaVector no -f " + p + " -l " + p + " " + Quote(pdf));
-  Raster r;
-  std::smatch m;
-  if (!std::regex_search(ppm, m, std::regex(R"(^P6\s+(\d+)\s+(\d+)\s+255\s)"))) return r;
-  r.width = std::stoi(m[1]);
-  r.height = std::stoi(m[2]);
-  r.rgb = ppm.substr(static_cast<size_t>(m.length(0)));
-  return r;
 }
 
 constexpr Rgb kRed{200, 30, 30};
@@ -248,7 +167,7 @@ TEST(MinisteckPdf, PagesAndTheirTexts) {
   EXPECT_EQ(MinisteckPageCount(f.in, f.options), 5);
   EXPECT_EQ(f.progress.Position(), 5);
   EXPECT_EQ(f.progress.Maximum(), 5);
-  const std::string info = Info(file);
+  const std::string info = Squeezed(Info(file));
   for (const char* property : {"Title: Tessellora document", "Subject: Tessellora PDF print",
                                "Keywords: Tessellora, LEGO Build Blueprint", "Page size: 595 x 842 pts"}) {
     EXPECT_TRUE(Has(info, property)) << property << "\n" << info;
@@ -271,7 +190,7 @@ TEST(MinisteckPdf, PagesAndTheirTexts) {
   // Columns red (1) and blue (2); yellow has no straight piece, so no
   // number and no column. Sizes in the order first met: red's 1 x 1 and
   // 1 x 2, then blue's 2 x 2 before its 1 x 3. The red L-shape counts whole.
-  const std::string table = PageLayout(file, 2);
+  const std::string table = PageText(file, 2);
   for (const char* row :
        {R"(^\s*1\s+2\s*$)", R"(^\s*1\s*x\s*1\s+119\s+-\s*$)", R"(^\s*1\s*x\s*2\s+1\s+1\s*$)",
         R"(^\s*2\s*x\s*2\s+-\s+1\s*$)", R"(^\s*1\s*x\s*3\s+-\s+1\s*$)", R"(^\s*L-shape\s+1\s+-\s*$)"}) {
@@ -284,13 +203,13 @@ TEST(MinisteckPdf, PagesAndTheirTexts) {
   // Each piece page counts its own pieces and the cells of L-shapes on it:
   // the cut red L-shape has one cell on 1,1 (round(1 / 3) = 0) and two on
   // 2,1 (round(2 / 3) = 1).
-  const std::string first = PageLayout(file, 3);
+  const std::string first = PageText(file, 3);
   for (const char* row :
        {R"(^\s*1\s*x\s*1\s+115\s+-\s*$)", R"(^\s*1\s*x\s*2\s+1\s+-\s*$)", R"(^\s*2\s*x\s*2\s+-\s+1\s*$)",
         R"(^\s*1\s*x\s*3\s+-\s+1\s*$)", R"(^\s*L-shape\s+0\s+-\s*$)"}) {
     EXPECT_EQ(LinesMatching(first, row), 1) << row << "\n" << first;
   }
-  const std::string second = PageLayout(file, 4);
+  const std::string second = PageText(file, 4);
   for (const char* row :
        {R"(^\s*1\s*x\s*1\s+4\s+-\s*$)", R"(^\s*1\s*x\s*2\s+-\s+1\s*$)", R"(^\s*L-shape\s+1\s+-\s*$)"}) {
     EXPECT_EQ(LinesMatching(second, row), 1) << row << "\n" << second;

@@ -21,50 +21,19 @@
 #include "output/PdfBlueprint.h"
 #include "output/PdfBlueprintParts.h"
 #include "output/PdfCanvas.h"
+#include "output/PdfReadBack.h"
 #include "support/TestSupport.h"
 
 namespace tessellora {
 namespace {
 
-using test::CommandOutput;
-using test::RecordingPrompter;
-using test::ScratchFolder;
-
-bool HavePoppler() {
-  static const bool have =
-      CommandOutput("command -v pdfinfo && command -v pdftotext && command -v pdftoppm").find("pdftoppm") !=
-      std::string::npos;
-  return have;
-}
-
-#define REQUIRE_POPPLER() \
-  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) are not installed"
-
-std::string Quote(const std::string& path) {
-  return "'" + path + "'";
-}
-
-std::string Info(const std::string& pdf) {
-  return CommandOutput("pdfinfo " + Quote(pdf));
-}
-
-int PageCount(const std::string& pdf) {
-  std::smatch m;
-  const std::string info = Info(pdf);
-  return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : -1;
-}
+using namespace test;
 
 // "595 x 842" of the first page.
 std::string PageSize(const std::string& pdf) {
   std::smatch m;
   const std::string info = Info(pdf);
   return std::regex_search(info, m, std::regex(R"(Page size:\s+([\d.]+ x [\d.]+) pts)")) ? m[1].str() : "";
-}
-
-// The text of one page (1-based) as laid out: one line per line of the page.
-std::string PageText(const std::string& pdf, int page) {
-  const std::string p = std::to_string(page);
-  return CommandOutput("pdftotext -layout -f " + p + " -l " + p + " " + Quote(pdf) + " -");
 }
 
 // The text of every page as laid out; pdftotext ends each with a form feed.
@@ -79,61 +48,12 @@ std::vector<std::string> PageTexts(const std::string& pdf) {
   return pages;
 }
 
-// Runs of blanks as one space: pdftotext measures the gaps between words,
-// not the blanks that were written.
-std::string Squeezed(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"(\s+)"), " ");
-}
-
-// The words of one page in reading order, blanks squeezed.
-std::string PageWords(const std::string& pdf, int page) {
-  const std::string p = std::to_string(page);
-  return Squeezed(CommandOutput("pdftotext -raw -f " + p + " -l " + p + " " + Quote(pdf) + " -"));
-}
-
 int Occurrences(const std::string& text, const std::string& word) {
   int n = 0;
   for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
   return n;
 }
 
-// True when the words hold the phrase (blanks squeezed in both).
-bool Has(const std::string& words, const std::string& phrase) {
-  return words.find(Squeezed(phrase)) != std::string::npos;
-}
-
-int LinesMatching(const std::string& text, const std::string& pattern) {
-  const std::regex re(pattern);
-  int n = 0;
-  for (const std::string& line : SplitLines(text)) n += std::regex_search(line, re) ? 1 : 0;
-  return n;
-}
-
-// A page rendered at 96 dpi, so that one pixel is one page unit.
-struct Raster {
-  int width = 0;
-  int height = 0;
-  std::string rgb;
-  Rgb At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
-            static_cast<unsigned char>(rgb[i + 2])};
-  }
-};
-
-Raster RenderPage(const std::string& pdf, int page) {
-  const std::string p = std::to_string(page);
-  const std::string ppm =
-      CommandOutput("pdftoppm -r 96 -aa no -aaVector no -f " + p + " -l " + p + " " + Quote(pdf));
-  Raster r;
-  // "P6\n<w> <h>\n255\n" and the pixels.
-  std::smatch m;
-  if (!std::regex_search(ppm, m, std::regex(R"(^P6\s+(\d+)\s+(\d+)\s+255\s)"))) return r;
-  r.width = std::stoi(m[1]);
-  r.height = std::stoi(m[2]);
-  r.rgb = ppm.substr(static_cast<size_t>(m.length(0)));
-  return r;
-}
 
 std::tm FixedDate() {
   std::tm date{};
