@@ -144,20 +144,7 @@ ChangedBrick BuilderModel::ChangeBrickColorMini(int layer) {
     block.down = 2;
   }
   if (!undoing_) {
-    THistory record;
-    record.EDx = edit_.EDx;
-    record.EDy = edit_.EDy;
-    record.EDs = edit_.EDs;
-    record.EDr = edit_.NewCol;
-    record.EDl = edit_.OldCol;
-    record.Layer = layer;
-    record.OldCol = edit_.OldCol;
-    record.NewCol = edit_.NewCol;
-    record.EDx2 = edit_.EDx2;
-    record.EDy2 = edit_.EDy2;
-    record.EDx3 = edit_.EDx3;
-    record.EDy3 = edit_.EDy3;
-    history_.push_back(record);
+    history_.push_back(HistoryRecord(edit_, edit_.NewCol, layer));
     drawnOver_.push_back(SavePixels(block, layer));
   }
 

@@ -220,25 +220,29 @@ EditOutcome BuilderModel::Undo(Progress* progress) {
   return outcome;
 }
 
+THistory HistoryRecord(const BrickEdit& edit, int edr, int layer) {
+  THistory record;
+  record.EDx = edit.EDx;
+  record.EDy = edit.EDy;
+  record.EDs = edit.EDs;
+  record.EDr = edr;
+  record.EDl = edit.OldCol;
+  record.Layer = layer;
+  record.OldCol = edit.OldCol;
+  record.NewCol = edit.NewCol;
+  record.EDx2 = edit.EDx2;
+  record.EDy2 = edit.EDy2;
+  record.EDx3 = edit.EDx3;
+  record.EDy3 = edit.EDy3;
+  return record;
+}
+
 ChangedBrick BuilderModel::ChangeBrickColor(int layer) {
   if (target_.flavour == BuilderFlavour::Ministeck) return ChangeBrickColorMini(layer);
   ColourTable& table = target_.table;
   LayoutCell& cell = target_.layout(edit_.EDx, edit_.EDy);
   if (!undoing_) {
-    THistory record;
-    record.EDx = edit_.EDx;
-    record.EDy = edit_.EDy;
-    record.EDs = edit_.EDs;
-    record.EDr = cell.colour;
-    record.EDl = edit_.OldCol;
-    record.Layer = layer;
-    record.OldCol = edit_.OldCol;
-    record.NewCol = edit_.NewCol;
-    record.EDx2 = edit_.EDx2;
-    record.EDy2 = edit_.EDy2;
-    record.EDx3 = edit_.EDx3;
-    record.EDy3 = edit_.EDy3;
-    history_.push_back(record);
+    history_.push_back(HistoryRecord(edit_, cell.colour, layer));
   }
 
   cell.colour = edit_.NewCol;

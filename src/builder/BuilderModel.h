@@ -62,6 +62,10 @@ struct BrickEdit {
   friend bool operator==(const BrickEdit&, const BrickEdit&) = default;
 };
 
+// The undo record of the current edit: `edr` is the colour EDr keeps (the
+// layout's colour before the change, or for Ministeck the new one).
+THistory HistoryRecord(const BrickEdit& edit, int edr, int layer);
+
 // Which way the layers are built and a change is drawn: LEGO-type bricks,
 // Ministeck pieces (flat, L-shapes among them) or the photo mosaic's
 // picture bricks, which are not handled yet and refuse their edits.
