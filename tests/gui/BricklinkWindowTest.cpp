@@ -36,6 +36,7 @@
 #include "bricklink/ui/WantedListPage.h"
 #include "engine/ui/ColourPanel.h"
 #include "gui/CatalogueCommands.h"
+#include "GuiTestSupport.h"
 #include "gui/MainWindow.h"
 
 using tessellora::BricklinkWindow;
@@ -43,6 +44,8 @@ using tessellora::CatalogueDataPages;
 using tessellora::SelectionMark;
 using tessellora::WantedListPage;
 using tessellora::gui::MainWindow;
+using tessellora::test::Find;
+using tessellora::test::StartedWindow;
 
 namespace {
 
@@ -82,13 +85,6 @@ void WriteFile(const QString& file, const char* text) {
   QFile out(file);
   QVERIFY(out.open(QIODevice::WriteOnly));
   out.write(text);
-}
-
-template <typename Control>
-Control* Find(const QObject* window, const char* name) {
-  auto* control = window->findChild<Control*>(QString::fromLatin1(name));
-  if (!control) qWarning("no control %s", name);
-  return control;
 }
 
 void SaveLook(QWidget* window, const char* name) {
@@ -141,7 +137,6 @@ class BricklinkWindowTest : public QObject {
   void wantedListOfAMosaicIsEditedAndWritten();
 
  private:
-  std::unique_ptr<MainWindow> StartedWindow();
   BricklinkWindow* OpenBricklinkWindow(MainWindow& window);
 
   std::unique_ptr<QTemporaryDir> home_;
@@ -167,15 +162,6 @@ void BricklinkWindowTest::init() {
 void BricklinkWindowTest::cleanup() {
   home_.reset();
   qunsetenv("TESSELLORA_HOME");
-}
-
-std::unique_ptr<MainWindow> BricklinkWindowTest::StartedWindow() {
-  auto window = std::make_unique<MainWindow>();
-  window->prompter().SetUnattended(true);
-  const tessellora::StartUpResult started = window->StartUp();
-  if (!started.ok()) qWarning("start-up code %s", started.code.c_str());
-  window->show();
-  return window;
 }
 
 BricklinkWindow* BricklinkWindowTest::OpenBricklinkWindow(MainWindow& window) {

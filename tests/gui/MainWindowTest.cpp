@@ -37,6 +37,7 @@
 #include "app/ui/SourceView.h"
 #include "engine/ui/ColourPanel.h"
 #include "gui/Application.h"
+#include "GuiTestSupport.h"
 #include "gui/MainWindow.h"
 #include "gui/TipForm.h"
 #include "lang/TextKeys.h"
@@ -105,11 +106,7 @@ void MainWindowTest::cleanup() {
 }
 
 std::unique_ptr<MainWindow> MainWindowTest::StartedWindowWithPicture() {
-  auto window = std::make_unique<MainWindow>();
-  window->prompter().SetUnattended(true);
-  const tessellora::StartUpResult started = window->StartUp();
-  if (!started.ok()) qWarning("start-up code %s", started.code.c_str());
-  window->show();
+  auto window = tessellora::test::StartedWindow();
   if (!window->OpenPicture(picture_)) return nullptr;
   return window;
 }

@@ -22,29 +22,16 @@
 
 #include "app/ui/SizePanels.h"
 #include "engine/ui/ColourPanel.h"
+#include "GuiTestSupport.h"
 #include "gui/MainWindow.h"
 
 using tessellora::gui::MainWindow;
+using tessellora::test::Find;
+using tessellora::test::StartedWindow;
 
 namespace {
 
 constexpr int kGenerousWait = 180000;  // ms; a slow machine still finishes
-
-template <typename Control>
-Control* Find(const QObject* window, const char* name) {
-  auto* control = window->findChild<Control*>(QString::fromLatin1(name));
-  if (!control) qWarning("no control %s", name);
-  return control;
-}
-
-std::unique_ptr<MainWindow> StartedWindow() {
-  auto window = std::make_unique<MainWindow>();
-  window->prompter().SetUnattended(true);
-  const tessellora::StartUpResult started = window->StartUp();
-  if (!started.ok()) qWarning("start-up code %s", started.code.c_str());
-  window->show();
-  return window;
-}
 
 }  // namespace
 
