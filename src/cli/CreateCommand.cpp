@@ -1,7 +1,6 @@
 // tessellora-cli create: match, fit and render a mosaic, and write its
 // pictures and project; or reopen a saved project and render it again.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -163,13 +162,11 @@ std::string OptionProblem(const CreateOptions& o, const ApplicationState& app, c
       return "--baseplate " + std::to_string(o.baseplate) + ": the table's baseplate list has " +
              std::to_string(plates) + " entries (0.." + std::to_string(plates - 1) + ")";
   }
-  for (const char* option : {"--set-price", "--strip-price"}) {
-    const std::string& price = std::string(option) == "--set-price" ? o.setPrice : o.stripPrice;
-    std::string number = Trim(price);
-    std::replace(number.begin(), number.end(), ',', '.');
-    const std::optional<double> value = ParseDouble(number);
+  for (const auto& [option, price] :
+       {std::pair{"--set-price", &o.setPrice}, {"--strip-price", &o.stripPrice}}) {
+    const std::optional<double> value = ParseMinisteckPrice(*price);
     if (given(option) && (!value || *value < 0))
-      return std::string(option) + " " + price + ": a price is a number of at least 0, such as 0.15";
+      return std::string(option) + " " + *price + ": a price is a number of at least 0, such as 0.15";
   }
   if (given("--studs-per-page") && o.studsPerPage % 2 != 0)
     return "--studs-per-page " + std::to_string(o.studsPerPage) +

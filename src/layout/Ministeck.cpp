@@ -22,11 +22,14 @@ MinisteckShapes MinisteckShapesOf(const ColourTable& table) {
   return shapes;
 }
 
-double MinisteckPriceValue(const std::string& text) {
+std::optional<double> ParseMinisteckPrice(const std::string& text) {
   std::string number = Trim(text);
   std::replace(number.begin(), number.end(), ',', '.');
-  const std::optional<double> value = ParseDouble(number);
-  return value ? *value : 0.15;
+  return ParseDouble(number);
+}
+
+double MinisteckPriceValue(const std::string& text) {
+  return ParseMinisteckPrice(text).value_or(0.15);
 }
 
 MosaicGrid MinisteckColours(const Image& matched, const ColourTable& table, const Image& mask) {

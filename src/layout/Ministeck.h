@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,10 @@ MosaicGrid MinisteckColours(const Image& matched, const ColourTable& table, cons
 MinisteckPrice PriceMinisteck(const ColourTable& table, const std::string& setPrice,
                               const std::string& stripPrice);
 
-// A price field as a number: "0.15" or "0,15"; 0.15 for a text that is no
-// number.
+// A price field as typed, read as a number: "0.15" or "0,15"; nullopt for a
+// text that is no number.
+std::optional<double> ParseMinisteckPrice(const std::string& text);
+// The same, with 0.15 for a text that is no number.
 double MinisteckPriceValue(const std::string& text);
 
 // Completes BrickUsed of a layout read back from a project, which counted
