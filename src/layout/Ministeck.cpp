@@ -199,8 +199,19 @@ class MinisteckLayout {
     // the colour is left to the single squares.
     if (!anyNarrow) return;
     std::vector<int> fitting;
+    // Rows (and, for the turned passes, columns) holding a free cell of the
+    // colour. A row without one places nothing: its only effect is to move
+    // on by the width of the last shape drawn, which is one draw like any
+    // other, so such a row takes a single draw.
+    std::vector<uint8_t> rowOpen(static_cast<size_t>(h_), 0);
+    std::vector<uint8_t> columnOpen(static_cast<size_t>(w_), 0);
+    for (int y = box.top; y <= box.bottom; ++y)
+      for (int x = box.left; x <= box.right; ++x)
+        if (colours_(x, y) == c && !taken_(x, y))
+          rowOpen[static_cast<size_t>(y)] = columnOpen[static_cast<size_t>(x)] = 1;
     for (int pass = 0; pass < 4; ++pass) {
       const bool turned = pass % 2 == 1;
+      const std::vector<uint8_t>& open = turned ? columnOpen : rowOpen;
       // The box in the pass's own rows and positions.
       const int rows = turned ? w_ : h_;
       const int length = turned ? h_ : w_;
@@ -218,9 +229,17 @@ class MinisteckLayout {
             if (t_.BrickSizes[static_cast<size_t>(s)].width <= remaining) fitting.push_back(s);
           choice = &fitting;
         }
+        const auto drawShape = [&] { return (*choice)[static_cast<size_t>(dice_.Below(choice->size()))]; };
         int lastWidth = 1;
-        for (int f = firstPosition + pass; f <= lastPosition && f < length;) {
-          const int s = (*choice)[static_cast<size_t>(dice_.Below(choice->size()))];
+        const int first = firstPosition + pass;
+        if (!open[static_cast<size_t>(d)]) {
+          if (first <= lastPosition && first < length)
+            lastWidth = t_.BrickSizes[static_cast<size_t>(drawShape())].width;
+          d += lastWidth;
+          continue;
+        }
+        for (int f = first; f <= lastPosition && f < length;) {
+          const int s = drawShape();
           const BrickSize size = t_.BrickSizes[static_cast<size_t>(s)];
           lastWidth = size.width;
           if (f + size.height <= length) TryPiece(c, s, turned, d, f, size.width, size.height);
