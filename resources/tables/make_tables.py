@@ -116,21 +116,23 @@ def listed(part, rebrickable_id):
     return seen is not None and seen[1] >= IN_PRODUCTION_SINCE
 
 
-def table_text(stones):
-    colours = [c for c in COLOURS if any(listed(s[0], c[3]) for s in stones)]
+def dataset_text(header, colours, stones):
+    """The dataset XML our writer produces. `header`: (element, text) pairs
+    after <dataset>, text None for an empty element; `colours`: (number,
+    name, RRGGBB); `stones`: (ID, width, height, entries) with entries
+    (number, name, cost) of the colours the stone comes in."""
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<dataset>"]
 
     def element(level, name, text):
         lines.append("  " * level + f"<{name}>{text}</{name}>")
 
-    element(1, "unity", 100)
-    element(1, "library", "Lego")
-    lines.append("  <folder/>")
-    element(1, "bricklink", "True")
-    element(1, "catalogue", CATALOGUE)
-    element(1, "combo", "False")
+    for name, text in header:
+        if text is None:
+            lines.append(f"  <{name}/>")
+        else:
+            element(1, name, text)
     lines.append(f'  <set number="{len(colours)}">')
-    for number, name, hex_rgb, _, _ in colours:
+    for number, name, hex_rgb in colours:
         lines.append(f'    <color number="{number}">')
         element(3, "name", name)
         for i, channel in enumerate(("red", "green", "blue")):
@@ -138,16 +140,14 @@ def table_text(stones):
         lines.append("    </color>")
     lines.append("  </set>")
     lines.append("  <bricks>")
-    for part, width, height, base in stones:
-        lines.append(f'    <stone ID="{part}">')
-        for number, name, _, rebrickable_id, set_parts in colours:
-            if not listed(part, rebrickable_id):
-                continue
+    for stone, width, height, entries in stones:
+        lines.append(f'    <stone ID="{stone}">')
+        for number, name, price in entries:
             lines.append(f'      <color number="{number}">')
             element(4, "name", name)
             element(4, "width", width)
             element(4, "height", height)
-            element(4, "cost", cost(base, set_parts))
+            element(4, "cost", price)
             element(4, "amount", 0)
             element(4, "file", "No file")
             lines.append("      </color>")
@@ -155,6 +155,17 @@ def table_text(stones):
     lines.append("  </bricks>")
     lines.append("</dataset>")
     return "\n".join(lines) + "\n"
+
+
+def table_text(stones):
+    colours = [c for c in COLOURS if any(listed(s[0], c[3]) for s in stones)]
+    header = [("unity", 100), ("library", "Lego"), ("folder", None), ("bricklink", "True"),
+              ("catalogue", CATALOGUE), ("combo", "False")]
+    parts = [(part, width, height,
+              [(number, name, cost(base, set_parts))
+               for number, name, _, rebrickable_id, set_parts in colours if listed(part, rebrickable_id)])
+             for part, width, height, base in stones]
+    return dataset_text(header, [(number, name, rgb) for number, name, rgb, _, _ in colours], parts)
 
 
 # The Ministeck table: the five pieces in their fixed order, every piece in
@@ -190,39 +201,10 @@ MINISTECK_COLOURS = [
 
 
 def ministeck_text():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<dataset>"]
-
-    def element(level, name, text):
-        lines.append("  " * level + f"<{name}>{text}</{name}>")
-
-    element(1, "unity", 100)
-    element(1, "library", "Ministeck")
-    lines.append("  <folder/>")
-    element(1, "bricklink", "False")
-    lines.append(f'  <set number="{len(MINISTECK_COLOURS)}">')
-    for number, name, hex_rgb in MINISTECK_COLOURS:
-        lines.append(f'    <color number="{number}">')
-        element(3, "name", name)
-        for i, channel in enumerate(("red", "green", "blue")):
-            element(3, channel, int(hex_rgb[2 * i:2 * i + 2], 16))
-        lines.append("    </color>")
-    lines.append("  </set>")
-    lines.append("  <bricks>")
-    for piece, width, height in MINISTECK_PIECES:
-        lines.append(f'    <stone ID="{piece}">')
-        for number, name, _ in MINISTECK_COLOURS:
-            lines.append(f'      <color number="{number}">')
-            element(4, "name", name)
-            element(4, "width", width)
-            element(4, "height", height)
-            element(4, "cost", 0)
-            element(4, "amount", 0)
-            element(4, "file", "No file")
-            lines.append("      </color>")
-        lines.append("    </stone>")
-    lines.append("  </bricks>")
-    lines.append("</dataset>")
-    return "\n".join(lines) + "\n"
+    header = [("unity", 100), ("library", "Ministeck"), ("folder", None), ("bricklink", "False")]
+    entries = [(number, name, 0) for number, name, _ in MINISTECK_COLOURS]
+    pieces = [(piece, width, height, entries) for piece, width, height in MINISTECK_PIECES]
+    return dataset_text(header, MINISTECK_COLOURS, pieces)
 
 
 TABLES = {
