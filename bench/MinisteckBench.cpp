@@ -1,4 +1,4 @@
-// LayOutMinisteck (with the counting of cells and the colour grid before it)
+// LayOutMinisteck (with the colour grid before it)
 // at five mosaic sizes on the sample photo matched to our Ministeck table (23
 // colours, five pieces), seeded so that every run lays out the same pieces;
 // and the drawing of the finished layout. time_per_stud should stay flat as
@@ -8,7 +8,6 @@
 
 #include "BenchSupport.h"
 #include "app/CreateMosaic.h"
-#include "layout/BrickFitting.h"
 #include "layout/Ministeck.h"
 #include "render/Renderer.h"
 
@@ -37,9 +36,8 @@ void BM_LayOutMinisteck(benchmark::State& state) {
   for (auto _ : state) {
     Progress progress;
     LayoutGrid layout;
-    const auto cells = CountCellsPerColour(matched, table, progress);
     const MinisteckResult laid =
-        LayOutMinisteck(MinisteckColours(matched, table, Image()), cells, table, layout, options, progress);
+        LayOutMinisteck(MinisteckColours(matched, table, Image()), table, layout, options, progress);
     benchmark::DoNotOptimize(laid.price.Cost);
   }
   PerStud(state, width, height);
@@ -55,8 +53,7 @@ void BM_RenderMinisteck(benchmark::State& state) {
   LayoutGrid layout;
   MinisteckOptions options;
   options.Seed = 2026;
-  LayOutMinisteck(MinisteckColours(matched, table, Image()), CountCellsPerColour(matched, table, progress),
-                  table, layout, options, progress);
+  LayOutMinisteck(MinisteckColours(matched, table, Image()), table, layout, options, progress);
   RenderOptions render;
   render.Ministeck = true;
   render.StudPixels = PixelsPerStud(width, height, 20);  // as the mosaic draws it

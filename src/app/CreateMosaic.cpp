@@ -87,10 +87,8 @@ bool LayOutMinisteckMosaic(ApplicationState& app, const Image& matched, const Im
                            Progress& progress) {
   MosaicSession& s = app.session;
   ColourTable& t = app.table;
-  const std::vector<int> cells = CountCellsPerColour(matched, t, progress);
-  if (progress.Cancelled()) return false;
-  const MinisteckResult laid = LayOutMinisteck(MinisteckColours(matched, t, mask), cells, t, s.Layout,
-                                               MinisteckOptionsOf(app.settings), progress);
+  const MinisteckResult laid =
+      LayOutMinisteck(MinisteckColours(matched, t, mask), t, s.Layout, MinisteckOptionsOf(app.settings), progress);
   s.TotalCost = laid.TotalCost;
   s.MinisteckSeed = laid.Seed;
   if (laid.completed) KeepMinisteckPrice(s, laid.price);

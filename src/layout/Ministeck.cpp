@@ -315,28 +315,24 @@ int PiecesPerSet(const BrickSize& size) {
 
 }  // namespace
 
-MinisteckResult LayOutMinisteck(const MosaicGrid& colours, const std::vector<int>& cellsPerColour,
-                                ColourTable& table, LayoutGrid& layout, const MinisteckOptions& options,
-                                Progress& progress, const PieceDrawn& drawn) {
+MinisteckResult LayOutMinisteck(const MosaicGrid& colours, ColourTable& table, LayoutGrid& layout,
+                                const MinisteckOptions& options, Progress& progress,
+                                const PieceDrawn& drawn) {
   MinisteckResult result;
   result.Seed = options.Seed != 0 ? options.Seed : SeedFromClock();
   table.BrickUsed.Fill(0);
   layout.Resize(colours.Width(), colours.Height(), LayoutCell{-1, 0, 0});
 
   const std::vector<Box> boxes = ColourBoxes(colours, table.ColourCount);
-  int withCells = 0;
-  for (int c = 0; c < table.ColourCount; ++c)
-    if (static_cast<size_t>(c) < cellsPerColour.size() && cellsPerColour[static_cast<size_t>(c)] > 0)
-      ++withCells;
-  progress.SetMaximum(withCells);
+  progress.SetMaximum(static_cast<int>(
+      std::count_if(boxes.begin(), boxes.end(), [](const Box& box) { return !box.Empty(); })));
 
   MinisteckLayout work(colours, table, layout, options, drawn, result.Seed);
   int done = 0;
   for (int c = 0; c < table.ColourCount; ++c) {
-    if (static_cast<size_t>(c) >= cellsPerColour.size() || cellsPerColour[static_cast<size_t>(c)] <= 0)
-      continue;
     const Box& box = boxes[static_cast<size_t>(c)];
-    if (!box.Empty()) work.LayOutColour(c, box);
+    if (box.Empty()) continue;
+    work.LayOutColour(c, box);
     progress.SetPosition(++done);
     if (progress.Cancelled()) return result;
   }

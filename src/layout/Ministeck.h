@@ -55,11 +55,12 @@ struct MinisteckResult {
 using PieceDrawn = std::function<void(int x, int y, int across, int down, int colour)>;
 
 // Lays out `colours` (a colour index per cell, -1 where no piece goes) into
-// `layout` (resized) and writes BrickUsed. The cancel flag is asked after
-// every colour. `drawn` may be empty.
-MinisteckResult LayOutMinisteck(const MosaicGrid& colours, const std::vector<int>& cellsPerColour,
-                                ColourTable& table, LayoutGrid& layout, const MinisteckOptions& options,
-                                Progress& progress, const PieceDrawn& drawn = {});
+// `layout` (resized) and writes BrickUsed, colour by colour in index order
+// over the colours that have cells. The cancel flag is asked after every
+// colour. `drawn` may be empty.
+MinisteckResult LayOutMinisteck(const MosaicGrid& colours, ColourTable& table, LayoutGrid& layout,
+                                const MinisteckOptions& options, Progress& progress,
+                                const PieceDrawn& drawn = {});
 
 // The merges that follow the single squares of a colour, exposed for tests:
 // three single squares around a corner become an L-shape (cells 1..W-2 by

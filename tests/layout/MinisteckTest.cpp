@@ -6,7 +6,6 @@
 #include <random>
 #include <set>
 
-#include "layout/BrickFitting.h"
 #include "layout/FitFixture.h"
 #include "layout/Ministeck.h"
 
@@ -35,12 +34,10 @@ struct Laid {
 Laid LayOut(ColourTable table, const Image& picture, MinisteckOptions options) {
   Laid laid{std::move(table), {}, {}, {}};
   Progress progress;
-  const std::vector<int> cells = CountCellsPerColour(picture, laid.table, progress);
-  laid.result =
-      LayOutMinisteck(MinisteckColours(picture, laid.table, Image()), cells, laid.table, laid.layout, options,
-                      progress, [&laid](int x, int y, int across, int down, int colour) {
-                        laid.drawn.emplace_back(x, y, across, down, colour);
-                      });
+  laid.result = LayOutMinisteck(MinisteckColours(picture, laid.table, Image()), laid.table, laid.layout,
+                                options, progress, [&laid](int x, int y, int across, int down, int colour) {
+                                  laid.drawn.emplace_back(x, y, across, down, colour);
+                                });
   return laid;
 }
 
@@ -194,12 +191,11 @@ TEST(LayOutMinisteck, ACancelStopsAfterTheColourAtHand) {
   const Image picture = RandomLetters(12, 12, 3, 5, false);
   ColourTable table = MinisteckTable(3);
   Progress progress;
-  const std::vector<int> cells = CountCellsPerColour(picture, table, progress);
   LayoutGrid layout;
   int colours = 0;
   const MinisteckResult result =
-      LayOutMinisteck(MinisteckColours(picture, table, Image()), cells, table, layout, MinisteckOptions{},
-                      progress, [&](int, int, int, int, int colour) {
+      LayOutMinisteck(MinisteckColours(picture, table, Image()), table, layout, MinisteckOptions{}, progress,
+                      [&](int, int, int, int, int colour) {
                         colours = std::max(colours, colour + 1);
                         progress.Cancel();
                       });
