@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the shipped LEGO colour tables of this folder.
+"""Writes the shipped colour tables of this folder.
 
-    python3 make_tables.py           writes the four table files
+    python3 make_tables.py           writes the table files
     python3 make_tables.py --check   compares them with what it would write
 
 The facts (colours, availability, prices) and where they come from are
-described in README.md. The layout is the one our dataset writer produces:
-UTF-8 declaration, two spaces per level, one element per line.
+described in README.md; the beads tables are made from the bead palettes in
+../palettes. The layout is the one our dataset writer produces: UTF-8
+declaration, two spaces per level, one element per line.
 """
 
 import pathlib
@@ -116,15 +117,21 @@ def listed(part, rebrickable_id):
     return seen is not None and seen[1] >= IN_PRODUCTION_SINCE
 
 
-def dataset_text(header, colours, stones):
+def escape(text):
+    return str(text).replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def dataset_text(header, colours, stones, picture="No file"):
     """The dataset XML our writer produces. `header`: (element, text) pairs
     after <dataset>, text None for an empty element; `colours`: (number,
     name, RRGGBB); `stones`: (ID, width, height, entries) with entries
-    (number, name, cost) of the colours the stone comes in."""
+    (number, name, cost) of the colours the stone comes in; `picture`: the
+    file of every entry ("" for none, as beads tables have)."""
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<dataset>"]
 
     def element(level, name, text):
-        lines.append("  " * level + f"<{name}>{text}</{name}>")
+        text = escape(text)
+        lines.append("  " * level + (f"<{name}>{text}</{name}>" if text != "" else f"<{name}/>"))
 
     for name, text in header:
         if text is None:
@@ -149,7 +156,7 @@ def dataset_text(header, colours, stones):
             element(4, "height", height)
             element(4, "cost", price)
             element(4, "amount", 0)
-            element(4, "file", "No file")
+            element(4, "file", picture)
             lines.append("      </color>")
         lines.append("    </stone>")
     lines.append("  </bricks>")
@@ -207,6 +214,37 @@ def ministeck_text():
     return dataset_text(header, MINISTECK_COLOURS, pieces)
 
 
+# The beads tables: per brand the colours of its palette in ../palettes, as
+# the program builds a beads table from a palette ("Update colour set"):
+# colour i numbered i from 0 and named code + " - " + name, one 1 x 1 bead in
+# every colour at cost round(2.2551) = 2 in 1/1000 of the currency, no picture
+# files.
+BEAD_BRANDS = ["Artkal", "Hama", "Perler", "Nabbi"]
+BEAD_COST = round(2.2551)
+BEAD_UNITY = 1000
+
+
+def read_bead_palette(path):
+    """(code, name, RRGGBB) of every colour line of a bead palette: two
+    header lines, then fields 0 (unused), name, red, green, blue, code."""
+    colours = []
+    for line in path.read_text(encoding="utf-8").splitlines()[2:]:
+        if not line.strip():
+            continue
+        _, name, red, green, blue, code = (field.strip() for field in line.split(",")[:6])
+        colours.append((code, name, f"{int(red):02X}{int(green):02X}{int(blue):02X}"))
+    return colours
+
+
+def beads_text(palette):
+    colours = [(i, name if code == name else f"{code} - {name}", rgb)
+               for i, (code, name, rgb) in enumerate(palette)]
+    header = [("unity", BEAD_UNITY), ("library", "Beads"), ("folder", None), ("bricklink", "False"),
+              ("catalogue", CATALOGUE), ("combo", "False")]
+    bead = ("1 x 1", 1, 1, [(number, name, BEAD_COST) for number, name, _ in colours])
+    return dataset_text(header, colours, [bead], picture="")
+
+
 TABLES = {
     "LEGO plates.xml": PLATES,
     "LEGO tiles 1x1.xml": TILE,
@@ -234,6 +272,9 @@ def main():
     folder = pathlib.Path(__file__).resolve().parent
     texts = {file_name: table_text(stones) for file_name, stones in TABLES.items()}
     texts["Ministeck.xml"] = ministeck_text()
+    palettes = folder.parent / "palettes"
+    for brand in BEAD_BRANDS:
+        texts[f"Beads {brand}.xml"] = beads_text(read_bead_palette(palettes / f"{brand}.dat"))
     return write_or_check(folder, texts, "make_tables.py", sys.argv[1:] == ["--check"])
 
 

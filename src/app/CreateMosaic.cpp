@@ -4,6 +4,7 @@
 
 #include "app/Sizes.h"
 #include "core/ErrorCodes.h"
+#include "core/Files.h"
 #include "core/Numbers.h"
 #include "engine/ColourLimiting.h"
 #include "engine/ResampleAndMatch.h"
@@ -13,6 +14,7 @@
 #include "layout/BrickFitting.h"
 #include "layout/Duplo.h"
 #include "layout/Ministeck.h"
+#include "layout/Pegboard.h"
 #include "render/Renderer.h"
 
 namespace tessellora {
@@ -87,8 +89,8 @@ bool LayOutMinisteckMosaic(ApplicationState& app, const Image& matched, const Im
                            Progress& progress) {
   MosaicSession& s = app.session;
   ColourTable& t = app.table;
-  const MinisteckResult laid =
-      LayOutMinisteck(MinisteckColours(matched, t, mask), t, s.Layout, MinisteckOptionsOf(app.settings), progress);
+  const MinisteckResult laid = LayOutMinisteck(MinisteckColours(matched, t, mask), t, s.Layout,
+                                               MinisteckOptionsOf(app.settings), progress);
   s.TotalCost = laid.TotalCost;
   s.MinisteckSeed = laid.Seed;
   if (laid.completed) KeepMinisteckPrice(s, laid.price);
@@ -162,6 +164,7 @@ struct AutoSaveKind {
 // JPEG quality.
 constexpr AutoSaveKind kFinishSave{90, errors::kAutoSave};
 constexpr AutoSaveKind kDuploSave{100, errors::kDuploAutoSave};
+constexpr AutoSaveKind kPegboardSave{100, errors::kPegboardAutoSave};
 
 // Saves the result beside the source picture in every format switched on;
 // a failed save logs the path's code and adds it to the outcome.
@@ -190,7 +193,63 @@ void AutoSave(const ApplicationState& app, const AutoSaveKind& kind, Logbook& lo
   }
 }
 
+// The shaped pegboard: every peg of the chosen board, its canvas extended to
+// the picture's aspect, takes the nearest ticked colour and is drawn as a
+// bead. False after a cancel; a board that cannot be read refuses.
+bool MakePegboardMosaic(ApplicationState& app, const SourcePicture& source, Progress& progress,
+                        CreateOutcome& outcome) {
+  MosaicSession& s = app.session;
+  ColourTable& t = app.table;
+  const MosaicSettings& settings = app.settings;
+  // A board named by its path is read from there, else from the pegboard folder.
+  const std::string file = settings.Pegboard.starts_with('/')
+                               ? settings.Pegboard
+                               : JoinPath(s.folders.PegboardFolder, settings.Pegboard);
+  auto board = settings.Pegboard.empty() ? Result<LoadedPicture>(Error{app.texts.Iact(iact::NoPegboard)})
+                                         : LoadPicture(file);
+  if (!board) {
+    outcome.refusal = settings.Pegboard.empty() ? board.error() : file + ": " + board.error();
+    return false;
+  }
+  if (source.picture.empty()) {
+    outcome.refusal = app.texts.Iact(iact::OpenPictureFirst);
+    return false;
+  }
+  const char kind = PegboardKindOf(PegboardLabel(FileNameOf(file)));
+  const Image extended = ExtendBoardCanvas(board->image, source.picture.width(), source.picture.height());
+
+  progress.SetLabel(app.texts.Iact(iact::FindingColours));
+  const Image prepared = ChangesPicture(settings) ? PreparedPicture(source.picture, settings) : Image();
+  const Image& working = prepared.empty() ? source.picture : prepared;
+  const Image resampled =
+      ResampleAndPrepare(working, extended.width(), extended.height(), settings, t, progress, app.log);
+  ComputeColourShades(t, Round(settings.BrickDepth), Round(settings.ShadeDepth));
+  PegboardMatch match = MatchPegboard(extended, resampled, t, s.TotalCost, progress);
+  s.Layout = std::move(match.layout);
+  s.Grid = {};
+  s.Matched = LayoutPicture(s.Layout, t);
+  s.MinisteckSets.clear();
+  s.MinisteckStrips.clear();
+  s.MinisteckCost = 0.0f;
+  if (!match.completed) return false;
+
+  progress.SetLabel(app.texts.Iact(iact::DrawingMosaic));
+  s.StudPixels = kPegboardStudPixels;
+  s.CellAspect = 1.0f;
+  s.Result = RenderPegboard(s.Layout, t, kind, settings.PegSizeCorrection, settings.Show3D);
+  s.MosaicWidth = Round(s.Result.width() / static_cast<double>(kPegboardScale));
+  s.MosaicHeight = Round(s.Result.height() / static_cast<double>(kPegboardScale));
+  s.Cells = BuildBricks(s.Layout);
+  s.ColoursUsed = UsageStatistics(t);
+  AutoSave(app, kPegboardSave, app.log, outcome);
+  return !progress.Cancelled();
+}
+
 }  // namespace
+
+bool InPegboardMode(const ApplicationState& app) {
+  return app.settings.ApplyPegboard && app.table.IsBeads;
+}
 
 RenderOptions RenderOptionsOf(const ApplicationState& app) {
   const MosaicSettings& s = app.settings;
@@ -240,9 +299,17 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   const int activeBefore = t.ActiveCount();
   s.NotCancelled = true;
   progress.Reset();
-  if (hooks.PegboardMode) {
-    outcome.completed = hooks.PegboardMode(app, progress);
+  if (InPegboardMode(app)) {
+    const bool ok = MakePegboardMosaic(app, source, progress, outcome);
+    if (!outcome.refusal.empty()) {
+      outcome.started = false;
+      return outcome;
+    }
+    outcome.layoutComplete = ok;
+    outcome.costLabel = EstimatedCostLabelOf(app);
+    outcome.completed = ok;
     s.MosaicDone = true;
+    s.MosaicComplete = ok;
     return outcome;
   }
 

@@ -22,9 +22,6 @@ struct CreateHooks {
   // Catalogue categories of part IDs ("Duplo", "Plate"); none: those of the
   // application's catalogue copy.
   PartCategoryLookup Categories;
-  // Pegboard mode of bead mosaics: makes the mosaic on its own path instead
-  // of matching, limiting and fitting; returns false after a cancel.
-  std::function<bool(ApplicationState&, Progress&)> PegboardMode;
   // "Amount of colours used" while colour limiting runs its rounds.
   std::function<void(int used)> ShowColoursUsed;
   // The builder's budget: it is offered while the picture's MB times the
@@ -47,6 +44,11 @@ struct CreateOutcome {
   // the colours the mosaic uses stay ticked ("Use all colours again" undoes it).
   int coloursSwitchedOff = 0;
 };
+
+// "Apply pegboard" with a beads table: the mosaic takes the shape of the
+// chosen pegboard instead of being matched and fitted; the Builder and the
+// spreadsheet are not offered for it.
+bool InPegboardMode(const ApplicationState& app);
 
 // The pixels per stud for a mosaic of width x height studs: the requested
 // value up to 60 below 257 studs, and Round(6221 x max(W, H)^-0.972) from

@@ -3,8 +3,10 @@
 #include <ctime>
 #include <iterator>
 
+#include "app/CreateMosaic.h"
 #include "app/Sizes.h"
 #include "core/Files.h"
+#include "layout/Pegboard.h"
 #include "output/PdfCanvas.h"
 
 namespace tessellora {
@@ -44,6 +46,27 @@ PdfOptions PdfOptionsOf(const ApplicationState& app, int studsPerPage) {
   const std::time_t now = std::time(nullptr);
   localtime_r(&now, &options.Date);
   return options;
+}
+
+PegboardBlueprintInputs PegboardBlueprintInputsOf(const ApplicationState& app) {
+  PegboardBlueprintInputs in;
+  in.table = &app.table;
+  in.layout = &app.session.Layout;
+  in.texts = &app.texts;
+  const std::string& board = app.settings.Pegboard;
+  in.Kind = PegboardKindOf(PegboardLabel(FileNameOf(board)));
+  in.ProjectName = FileStemOf(board);
+  in.Metric = app.preferences.Metric;
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &in.Date);
+  return in;
+}
+
+PdfOutcome SaveMosaicPdf(ApplicationState& app, const std::string& file, const PdfOptions& options,
+                         Prompter& prompter, Progress& progress, bool& pdfBusy) {
+  if (InPegboardMode(app))
+    return SavePegboardPdf(file, PegboardBlueprintInputsOf(app), prompter, progress, app.log, pdfBusy);
+  return SavePdfBlueprint(file, BlueprintInputsOf(app), options, prompter, progress, app.log, pdfBusy);
 }
 
 XlsxOptions XlsxOptionsOf(const ApplicationState& app) {

@@ -7,6 +7,7 @@
 #include "app/ApplicationState.h"
 #include "output/Blueprint.h"
 #include "output/PdfBlueprint.h"
+#include "output/PegboardBlueprint.h"
 #include "output/XlsxBlueprint.h"
 
 namespace tessellora {
@@ -18,6 +19,15 @@ BlueprintInputs BlueprintInputsOf(const ApplicationState& app);
 // The PDF options of the settings (large font, colours on a new page) with
 // A4 portrait, the given studs per page and today's date.
 PdfOptions PdfOptionsOf(const ApplicationState& app, int studsPerPage);
+
+// The pegboard mosaic, its board and the texts the beads blueprint reads,
+// with today's date; the paper follows the metric switch.
+PegboardBlueprintInputs PegboardBlueprintInputsOf(const ApplicationState& app);
+
+// "Save as PDF file" once the file is chosen: the beads blueprint of a
+// pegboard mosaic, else the Ministeck or brick blueprint with `options`.
+PdfOutcome SaveMosaicPdf(ApplicationState& app, const std::string& file, const PdfOptions& options,
+                         Prompter& prompter, Progress& progress, bool& pdfBusy);
 
 // The spreadsheet's cell label and line colour from the settings.
 XlsxOptions XlsxOptionsOf(const ApplicationState& app);

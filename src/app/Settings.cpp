@@ -101,6 +101,13 @@ void ReadMosaicChoices(const IniFile& ini, MosaicSettings& s) {
   // A seed that is no whole number draws from the clock, as 0 does.
   const std::string seed = ini.ReadString(kMosaic, "MinisteckSeed", "0");
   s.MinisteckSeed = ParseSeed(seed).value_or(0);
+  s.UseArtkal = ini.ReadBool(kMosaic, "UseArtkal", ds.UseArtkal);
+  s.UseHama = ini.ReadBool(kMosaic, "UseHama", ds.UseHama);
+  s.UsePerler = ini.ReadBool(kMosaic, "UsePerler", ds.UsePerler);
+  s.UseNabbi = ini.ReadBool(kMosaic, "UseNabbi", ds.UseNabbi);
+  s.ApplyPegboard = ini.ReadBool(kMosaic, "ApplyPegboard", ds.ApplyPegboard);
+  s.Pegboard = ini.ReadString(kMosaic, "Pegboard", ds.Pegboard);
+  s.PegSizeCorrection = ReadIntegerIn(ini, kMosaic, "PegSizeCorrection", -10, 10, ds.PegSizeCorrection);
 }
 
 void WriteMosaicChoices(const MosaicSettings& s, IniFile& ini) {
@@ -118,6 +125,13 @@ void WriteMosaicChoices(const MosaicSettings& s, IniFile& ini) {
   ini.WriteString(kMosaic, "MinisteckSetPrice", s.SetPrice);
   ini.WriteString(kMosaic, "MinisteckStripPrice", s.StripPrice);
   ini.WriteString(kMosaic, "MinisteckSeed", std::to_string(s.MinisteckSeed));
+  ini.WriteBool(kMosaic, "UseArtkal", s.UseArtkal);
+  ini.WriteBool(kMosaic, "UseHama", s.UseHama);
+  ini.WriteBool(kMosaic, "UsePerler", s.UsePerler);
+  ini.WriteBool(kMosaic, "UseNabbi", s.UseNabbi);
+  ini.WriteBool(kMosaic, "ApplyPegboard", s.ApplyPegboard);
+  ini.WriteString(kMosaic, "Pegboard", s.Pegboard);
+  ini.WriteInteger(kMosaic, "PegSizeCorrection", s.PegSizeCorrection);
 }
 
 // Every key, in the order of the file's documentation; a missing key gives

@@ -8,6 +8,7 @@
 #include "core/Files.h"
 #include "lang/Languages.h"
 #include "lang/TextKeys.h"
+#include "layout/ShippedPegboards.h"
 #include "tables/Dataset.h"
 #include "tables/ShippedTables.h"
 
@@ -47,6 +48,22 @@ void InstallFirstTables(ApplicationState& app) {
     return;
   }
   session.DataFile = ShippedTablePath(session.folders.ColourTableFolder, kDefaultTableName);
+}
+
+// The bead brands' palettes go into the standards folder at every start, so
+// that a folder made before they shipped gets them too; a palette the user
+// changed or replaced is left alone. A failure is logged; the beads page then
+// finds no palette.
+void InstallPalettes(ApplicationState& app) {
+  if (const Status installed = InstallShippedPalettes(app.session.folders.StandardsFolder); !installed)
+    app.log.LogMessage(installed.error());
+}
+
+// The shipped pegboards go into the pegboard folder at every start, in the
+// same way; a failure is logged and the beads page shows what the folder has.
+void InstallPegboards(ApplicationState& app) {
+  if (const Status installed = InstallShippedPegboards(app.session.folders.PegboardFolder); !installed)
+    app.log.LogMessage(installed.error());
 }
 
 // Our catalogue copy goes into a catalogue folder that holds none of its
@@ -99,6 +116,8 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
   try {
     settingsOk = static_cast<bool>(LoadSettings(app));
     if (firstStart) InstallFirstTables(app);
+    InstallPalettes(app);
+    InstallPegboards(app);
     InstallCatalogue(app);
     // A currency failure is logged there ("Config error E2") and is not one
     // of the start-up's.
@@ -117,22 +136,22 @@ StartUpResult RunStartUp(ApplicationState& app, Prompter& prompter, const StartU
   // validator has warned, and the previous table, or else the emergency
   // table, is read instead so that the program never runs without colours.
   if (!hooks.SkipTable) try {
-    const DatasetServices services{prompter, app.log, app.texts};
-    DatasetReadOutcome outcome =
-        ReadSessionDataset(session, app.table, app.settings, services, hooks.dataset);
-    for (int fallback = 0; outcome.rejected && fallback < 2; ++fallback) {
-      if (fallback == 0) {
-        ApplyDataFileFallback(session);
-      } else {
-        session.DataFile = EmergencyTablePath(session.folders.TempFolder);
+      const DatasetServices services{prompter, app.log, app.texts};
+      DatasetReadOutcome outcome =
+          ReadSessionDataset(session, app.table, app.settings, services, hooks.dataset);
+      for (int fallback = 0; outcome.rejected && fallback < 2; ++fallback) {
+        if (fallback == 0) {
+          ApplyDataFileFallback(session);
+        } else {
+          session.DataFile = EmergencyTablePath(session.folders.TempFolder);
+        }
+        outcome = ReadSessionDataset(session, app.table, app.settings, services, hooks.dataset);
       }
-      outcome = ReadSessionDataset(session, app.table, app.settings, services, hooks.dataset);
+      app.clipboard = outcome.equalColours;
+      if (!outcome.ok && !outcome.rejected) MarkStartCode(code, 5, 'A');
+    } catch (...) {
+      MarkStartCode(code, 5, 'A');
     }
-    app.clipboard = outcome.equalColours;
-    if (!outcome.ok && !outcome.rejected) MarkStartCode(code, 5, 'A');
-  } catch (...) {
-    MarkStartCode(code, 5, 'A');
-  }
 
   // 7 to 9. Pages, extras, recent files and the source picture.
   if (!RunHook(hooks.PreparePages)) MarkStartCode(code, 7, 'E');

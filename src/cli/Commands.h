@@ -18,5 +18,6 @@ void AddSettingsCommand(CLI::App& app, ExitStatus& status);
 void AddPrepareCommand(CLI::App& app, ExitStatus& status);
 void AddBricklinkCommands(CLI::App& app, ExitStatus& status);
 void AddEditCommand(CLI::App& app, ExitStatus& status);
+void AddBeadsCommands(CLI::App& app, ExitStatus& status);
 
 }  // namespace tessellora::cli

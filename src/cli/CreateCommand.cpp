@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include "engine/ResampleAndMatch.h"
 #include "imaging/Imaging.h"
 #include "layout/Ministeck.h"
+#include "layout/Pegboard.h"
 #include "output/PdfCanvas.h"
 #include "render/Renderer.h"
 #include "tables/Dataset.h"
@@ -67,6 +69,9 @@ struct CreateOptions : MatchOptions {
   bool noLShapes = false;
   std::string setPrice;
   std::string stripPrice;
+  // Shaped pegboards of beads.
+  std::string pegboard;
+  int pegCorrection = 0;
 };
 
 // A Ministeck layout's sets, strips and their cost, per colour and in all.
@@ -118,6 +123,16 @@ nlohmann::json Summary(const ApplicationState& app, const CreateOutcome& outcome
                             {"layoutComplete", outcome.layoutComplete},
                             {"written", written}};
   if (t.LibraryName == Library::Ministeck) summary["ministeck"] = MinisteckJson(app);
+  if (InPegboardMode(app)) {
+    const std::string label = PegboardLabel(FileNameOf(app.settings.Pegboard));
+    summary["pegboard"] = {
+        {"board", FileStemOf(app.settings.Pegboard)},
+        {"label", label},
+        {"boardWidth", s.Layout.Width()},
+        {"boardHeight", s.Layout.Height()},
+        {"beads", total},
+        {"beadDiameter", BeadDiameter(PegboardKindOf(label), app.settings.PegSizeCorrection)}};
+  }
   return summary;
 }
 
@@ -168,6 +183,11 @@ std::string OptionProblem(const CreateOptions& o, const ApplicationState& app, c
     if (given(option) && (!value || *value < 0))
       return std::string(option) + " " + *price + ": a price is a number of at least 0, such as 0.15";
   }
+  if (given("--pegboard") && !app.table.IsBeads)
+    return "--pegboard " + o.pegboard + ": a pegboard takes beads; the table " + app.session.DataFile +
+           " is not a beads table";
+  if (given("--pegboard") && !o.xlsx.empty())
+    return "--xlsx: the spreadsheet is not made of a pegboard mosaic (use --pdf)";
   if (given("--studs-per-page") && o.studsPerPage % 2 != 0)
     return "--studs-per-page " + std::to_string(o.studsPerPage) +
            ": the studs per page are even (8, 10 .. 68)";
@@ -204,6 +224,14 @@ void ApplyCreateOptions(const CreateOptions& o, const CLI::App& cmd, Application
   if (given("--no-l-shapes")) s.UseLShape = false;
   if (given("--set-price")) s.SetPrice = o.setPrice;
   if (given("--strip-price")) s.StripPrice = o.stripPrice;
+  if (given("--pegboard")) {
+    // A path that names a file is read from there; anything else is a board
+    // of the pegboard folder.
+    std::error_code error;
+    s.ApplyPegboard = true;
+    s.Pegboard = std::filesystem::is_regular_file(o.pegboard, error) ? AbsolutePath(o.pegboard) : o.pegboard;
+  }
+  if (given("--peg-correction")) s.PegSizeCorrection = o.pegCorrection;
 
   if (given("--large-font")) app.preferences.PDFLargeFont = true;
   if (given("--colours-on-new-page")) app.preferences.PDFExtraPage = true;
@@ -310,7 +338,7 @@ void WriteBlueprints(const CreateOptions& o, ApplicationState& app, CliPrompter&
     pdf.Landscape = o.landscape;
     bool busy = false;
     ProgressBar bar(progress, o.quiet || o.json);
-    const PdfOutcome saved = SavePdfBlueprint(o.pdf, inputs, pdf, prompter, progress, app.log, busy);
+    const PdfOutcome saved = SaveMosaicPdf(app, o.pdf, pdf, prompter, progress, busy);
     if (saved.result == PdfSaveResult::Saved && saved.drawFailure.empty()) {
       written.Add(o.pdf, {});
     } else if (saved.result == PdfSaveResult::Saved) {
@@ -424,6 +452,12 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status) {
   cmd->add_option("--set-price", o.setPrice, "Ministeck: the price of one set (default 0.15)");
   cmd->add_option("--strip-price", o.stripPrice,
                   "Ministeck: the price of one strip of single squares (default 0.15)");
+  cmd->add_option("--pegboard", o.pegboard,
+                  "Beads: lay the mosaic on the pegboard BOARD (a picture file, or a board of the pegboard "
+                  "folder such as \"5 Heart.png\"): black pixels are pegs");
+  cmd->add_option("--peg-correction", o.pegCorrection,
+                  "Beads: peg size correction of the beads drawn (-10..10)")
+      ->check(CLI::Range(-10, 10));
   cmd->add_flag("--auto-save", o.autoSave, "Also save the result beside the picture as the settings say");
   cmd->add_flag("--json", o.json, "Print size, bricks per shape and colour, cost and completion as JSON");
   cmd->add_flag("--yes", o.yes,

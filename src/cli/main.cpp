@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   tessellora::cli::AddSettingsCommand(app, status);
   tessellora::cli::AddBricklinkCommands(app, status);
   tessellora::cli::AddEditCommand(app, status);
+  tessellora::cli::AddBeadsCommands(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

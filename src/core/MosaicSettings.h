@@ -97,6 +97,11 @@ struct MosaicSettings {
   bool UseHama = false;
   bool UsePerler = false;
   bool UseNabbi = false;
+  // Pegboards: "Apply pegboard", the chosen board (its file name in the
+  // pegboard folder) and the "Peg size correction" of the beads (-10..10).
+  bool ApplyPegboard = false;
+  std::string Pegboard;
+  int PegSizeCorrection = 0;
 
   // Rendering.
   bool Show3D = true;

@@ -377,6 +377,13 @@ MatchResult MatchResampled(Image resampled, const ColourTable& table, const Matc
   return result;
 }
 
+Image ResampleAndPrepare(const Image& working, int width, int height, const MosaicSettings& settings,
+                         const ColourTable& table, Progress& progress, Logbook& log) {
+  Image picture = Opaque(ResampleByMethod(working, width, height, settings.ResizeMethod));
+  PrepareColours(picture, settings, table, progress, log);
+  return picture;
+}
+
 void CartoonReduction(MatchResult& result, const ColourTable& table, int keep, Progress& progress) {
   const int n = table.ColourCount;
   if (n <= 0) return;

@@ -122,6 +122,13 @@ MatchResult MatchResampled(Image resampled, const ColourTable& table, const Matc
 Image TransparencyMask(const Image& working, int width, int height, const MosaicSettings& settings,
                        const CropSelection& selection);
 
+// The picture resized to width x height with the resize method (no cut),
+// made opaque and passed through the colour mode and, with a colour limit
+// but no iterating, the reduction to the limit: the picture matching would
+// read, for paths that match on their own (shaped pegboards).
+Image ResampleAndPrepare(const Image& working, int width, int height, const MosaicSettings& settings,
+                         const ColourTable& table, Progress& progress, Logbook& log);
+
 // Keeps the `keep` most used colours of the first pass and moves every stud
 // of the others to the nearest remaining colour (RGB distance only). The
 // grid keeps the first-pass colours.

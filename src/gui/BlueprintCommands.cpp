@@ -69,8 +69,7 @@ void BlueprintCommands::SavePdfTo(const QString& file, PdfOptions options) {
   auto outcome = std::make_shared<PdfOutcome>();
   worker_.Run(
       [this, path, options, outcome] {
-        const BlueprintInputs inputs = BlueprintInputsOf(app_);
-        *outcome = SavePdfBlueprint(path, inputs, options, prompter_, worker_.progress(), app_.log, pdfBusy_);
+        *outcome = SaveMosaicPdf(app_, path, options, prompter_, worker_.progress(), pdfBusy_);
       },
       [this, file, path, outcome] {
         // The pages drawn before a drawing failure are saved; the failure

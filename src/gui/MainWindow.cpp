@@ -30,6 +30,7 @@
 #include "engine/ui/PreparationPanel.h"
 #include "gui/AboutDialog.h"
 #include "gui/Application.h"
+#include "gui/BeadsCommands.h"
 #include "gui/BlueprintCommands.h"
 #include "gui/BuilderCommands.h"
 #include "gui/CatalogueCommands.h"
@@ -40,6 +41,7 @@
 #include "gui/TipForm.h"
 #include "lang/Languages.h"
 #include "lang/TextKeys.h"
+#include "layout/ui/BeadsPage.h"
 #include "layout/ui/MinisteckPanel.h"
 #include "output/Amounts.h"
 #include "output/ui/CostSummaryWindow.h"
@@ -80,6 +82,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   connect(preparationCommands_, &PreparationCommands::openPictureRequested, this,
           [this](const QString& file) { OpenPicture(file); });
   builder_ = new BuilderCommands(app_, prompter_, worker_, *secondary_, this);
+  beads_ = new BeadsCommands(app_, prompter_, *beadsPage_, *pages_);
+  connect(beads_, &BeadsCommands::openTableRequested, this, &MainWindow::OpenColourTable);
+  connect(beads_, &BeadsCommands::openPictureRequested, this,
+          [this](const QString& file) { OpenPicture(file); });
+  connect(beads_, &BeadsCommands::stateChanged, this, &MainWindow::ShowState);
   connect(builder_, &BuilderCommands::mosaicChanged, this, &MainWindow::ShowBuilderEdits);
   ApplyTexts();
 
@@ -113,6 +120,7 @@ StartUpResult MainWindow::StartUp() {
 
   ApplyVisualStyle(app_);
   RefreshRecentMenu();
+  beads_->ShowBoards();
   ShowState();  // the languages, colours and baseplates the start-up has read
 
   // The first activation.
@@ -182,7 +190,7 @@ void MainWindow::BuildActions() {
       Command(kBlueprints, "SavePDF", intf::SavePdf, "Ctrl+P", &M::SavePdfCommand, kToolBar,
               When::MosaicReady),
       Command(kBlueprints, "SaveXLSX", intf::SaveXlsx, "Ctrl+E", &M::SaveXlsxCommand, kToolBar,
-              When::MosaicReady),
+              When::SpreadsheetPossible),
       Command(kBlueprints, "Openxls1", intf::OpenSavedSpreadsheet, "", &M::OpenSavedSpreadsheetCommand,
               kMenuOnly, When::SpreadsheetSaved),
       Separator(kBlueprints),
@@ -268,6 +276,8 @@ void MainWindow::BuildPanels() {
   connect(colours_, &ColourPanel::cartoonColoursChosen, this,
           [this](int colours) { app_.settings.CartoonColours = colours; });
   connect(colours_, &ColourPanel::colourSwitched, this, [this](int index, bool active) {
+    // In the Goo editor's draw mode a colour clicked becomes the pen, ticked.
+    if (beads_->TakePenColour(index)) active = true;
     if (static_cast<size_t>(index) < app_.table.Active.size())
       app_.table.Active[static_cast<size_t>(index)] = active ? 1 : 0;
     ShowState();  // whether any colour is left to tick again
@@ -337,6 +347,8 @@ void MainWindow::BuildPanels() {
   connect(ministeck, &MinisteckPanel::stripPriceEdited, this,
           [&s](const std::string& text) { s.StripPrice = text; });
   connect(ministeck, &MinisteckPanel::seedChosen, this, [&s](uint64_t seed) { s.MinisteckSeed = seed; });
+  // Its intents are applied by the beads commands.
+  beadsPage_ = AddPanel(new BeadsPage);
 
   print_ = AddPanel(new PrintSpecialPanel);
   connect(print_, &PrintSpecialPanel::savePdfClicked, this, &MainWindow::SavePdfCommand);
@@ -417,6 +429,7 @@ void MainWindow::ApplyTexts() {
   column_->ApplyTexts(t, IsCreating());
   pages_->ApplyTexts(t);
   pages_->setTabText(pages_->indexOf(preparation_), preparation_->title());
+  if (beads_ != nullptr) beads_->ApplyTexts();
   secondary_->ApplyTexts(t);
 }
 
@@ -450,7 +463,9 @@ bool MainWindow::Enabled(EnabledWhen when) const {
     case EnabledWhen::BuilderOffered:
       // The outcome says whether the layers stay within the budget; a
       // pegboard mosaic never offers the Builder.
-      return tessellora::MosaicReady(app_) && outcome_.builderOffered;
+      return tessellora::MosaicReady(app_) && outcome_.builderOffered && !InPegboardMode(app_);
+    case EnabledWhen::SpreadsheetPossible:
+      return tessellora::MosaicReady(app_) && !InPegboardMode(app_);
     default:
       return true;
   }
@@ -569,8 +584,7 @@ void MainWindow::ApplyCurrency(int index, const QString& entry, const QString& u
   app_.preferences.Currency = index;
   app_.preferences.Unity = std::to_string(unity);
   ShowState();  // the price unit as it was taken
-  if (app_.session.MosaicDone)
-    colours_->ShowEstimatedCost(Q(EstimatedCostLabelOf(app_)));
+  if (app_.session.MosaicDone) colours_->ShowEstimatedCost(Q(EstimatedCostLabelOf(app_)));
 }
 
 void MainWindow::ChooseLineColour() {

@@ -30,6 +30,7 @@ class QPushButton;
 class QToolBar;
 
 namespace tessellora {
+class BeadsPage;
 class BricklinkWindow;
 class BuilderWindow;
 class ColourPanel;
@@ -50,6 +51,7 @@ struct SizeFields;
 
 namespace tessellora::gui {
 
+class BeadsCommands;
 class BlueprintCommands;
 class BuilderCommands;
 class CatalogueCommands;
@@ -130,6 +132,8 @@ class MainWindow : public QMainWindow {
   CatalogueCommands* catalogueCommands() const { return catalogue_; }
   BuilderWindow* builderWindow() const { return secondary_->builderWindow(); }
   BuilderCommands* builderCommands() const { return builder_; }
+  BeadsCommands* beadsCommands() const { return beads_; }
+  BeadsPage* beadsPage() const { return beadsPage_; }
 
  signals:
   // A create (or a project's re-creation) has ended, completed or not.
@@ -143,12 +147,13 @@ class MainWindow : public QMainWindow {
  private:
   // When a menu or tool action can be used.
   enum class EnabledWhen {
-    Always,            // create (or cancel) and exit
-    Idle,              // no work is running
-    MosaicReady,       // idle, with a laid-out mosaic to deliver
-    SpreadsheetSaved,  // idle, after a spreadsheet was saved in this run
-    RecentPictures,    // idle, with pictures in the recent list
-    BuilderOffered,    // idle, with a mosaic whose layers stay within BuilderMax (never a pegboard)
+    Always,               // create (or cancel) and exit
+    Idle,                 // no work is running
+    MosaicReady,          // idle, with a laid-out mosaic to deliver
+    SpreadsheetSaved,     // idle, after a spreadsheet was saved in this run
+    RecentPictures,       // idle, with pictures in the recent list
+    BuilderOffered,       // idle, with a mosaic whose layers stay within BuilderMax (never a pegboard)
+    SpreadsheetPossible,  // idle, with a mosaic that is not laid on a pegboard
   };
   enum class Row { Command, Separator, RecentPicturesMenu };
   // The menus of the menu bar, left to right.
@@ -171,8 +176,8 @@ class MainWindow : public QMainWindow {
                                        void (MainWindow::*handler)(), bool onToolBar, EnabledWhen when) {
     return {menu, Row::Command, id, textKey, shortcut, handler, onToolBar, when};
   }
-  static constexpr ActionEntry Command(Menu menu, const char* id, const char* text, void (MainWindow::*handler)(),
-                                       EnabledWhen when) {
+  static constexpr ActionEntry Command(Menu menu, const char* id, const char* text,
+                                       void (MainWindow::*handler)(), EnabledWhen when) {
     return {menu, Row::Command, id, 0, "", handler, kMenuOnly, when, text};
   }
   static constexpr ActionEntry Separator(Menu menu) {
@@ -180,7 +185,8 @@ class MainWindow : public QMainWindow {
   }
   // The submenu of the recent pictures; its entries follow the recent list.
   static constexpr ActionEntry RecentPicturesMenu(const char* id, int textKey) {
-    return {Menu::File, Row::RecentPicturesMenu, id, textKey, "", nullptr, kMenuOnly, EnabledWhen::RecentPictures};
+    return {Menu::File, Row::RecentPicturesMenu,    id, textKey, "", nullptr,
+            kMenuOnly,  EnabledWhen::RecentPictures};
   }
 
   void BuildActions();
@@ -263,7 +269,7 @@ class MainWindow : public QMainWindow {
   // these beside the state.
   SizeLimits limits_;
   SizeState sizeState_;
-  bool saveAtExit_ = true;  // this run's choice; the settings file has no key for it
+  bool saveAtExit_ = true;   // this run's choice; the settings file has no key for it
   std::string projectFile_;  // the project opened or saved last; "" after a new picture
 
   std::vector<std::pair<const ActionEntry*, QAction*>> actions_;
@@ -282,6 +288,7 @@ class MainWindow : public QMainWindow {
   SaveOptionsPanel* saveOptions_ = nullptr;
   PreferencesPanel* preferences_ = nullptr;
   PreparationPanel* preparation_ = nullptr;
+  BeadsPage* beadsPage_ = nullptr;
   SettingsColumn* column_ = nullptr;
 
   ResultPages* pages_ = nullptr;
@@ -291,6 +298,7 @@ class MainWindow : public QMainWindow {
   CatalogueCommands* catalogue_ = nullptr;
   PreparationCommands* preparationCommands_ = nullptr;
   BuilderCommands* builder_ = nullptr;
+  BeadsCommands* beads_ = nullptr;
   StatusIndicators* status_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include "app/ApplicationState.h"
+#include "app/CreateMosaic.h"
 #include "lang/TextKeys.h"
 #include "render/ui/ResultViewer.h"
 
@@ -64,7 +65,9 @@ void ResultPages::Show(const ApplicationState& app, ResultPicture result) {
   result.colourNames = app.table.ColourNames;
   result.studPixels = app.session.StudPixels;
   result.cellAspect = app.session.CellAspect;
-  result.kind = app.table.LibraryName == Library::Ministeck ? ResultKind::Ministeck : ResultKind::Bricks;
+  result.kind = InPegboardMode(app)                           ? ResultKind::Pegboard
+                : app.table.LibraryName == Library::Ministeck ? ResultKind::Ministeck
+                                                              : ResultKind::Bricks;
   setCurrentWidget(viewer_);
   viewer_->SetResult(std::move(result));
 }

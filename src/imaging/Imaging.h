@@ -201,4 +201,27 @@ Image BlendOver(const Image& bottom, const Image& top, int opacity);
 // Every pixel opaque (alpha 255), colours unchanged.
 Image DropAlpha(const Image& source);
 
+// --- Blur and edges (the Goo guide) ---
+
+// A Gaussian blur of the given radius (sigma radius / 2, 2 x radius + 1 taps
+// each way); rows and columns beyond the edge repeat the edge pixel. Alpha
+// becomes opaque.
+Image GaussianBlur(const Image& source, int radius);
+
+// The Shen-Castan (ISEF) edge detector on the grey values of a picture.
+struct ShenCastanParameters {
+  // Fraction of all pixels whose adaptive gradient lies below the high
+  // hysteresis threshold; the low threshold is half the high one.
+  double thresholdRatio = 0.99;
+  // Smoothing factor b of the recursive exponential filter, 0 < b < 1:
+  // larger values smooth more.
+  double smoothing = 0.9;
+  // Side of the square window of the adaptive gradient (odd).
+  int window = 7;
+};
+// Black edge pixels (0xFF000000) on white, of the source's size: the zero
+// crossings of the band-limited Laplacian whose adaptive gradient passes
+// hysteresis thresholding.
+Image ShenCastanEdges(const Image& source, const ShenCastanParameters& parameters = {});
+
 }  // namespace tessellora

@@ -245,6 +245,26 @@ constexpr KeyText kInterface[] = {
     {548, "Price of one set"},
     {549, "Price of one strip"},
     {550, "Random seed"},
+    // The beads page and the Goo editor.
+    {551, "Beads and pegboards"},
+    {552, "Use Artkal"},
+    {553, "Use Hama"},
+    {554, "Use Perler"},
+    {555, "Use Nabbi"},
+    {556, "Update colour set"},
+    {557, "Apply pegboard"},
+    {558, "Peg size correction"},
+    {559, "Goo the picture to the board..."},
+    {560, "Goo"},
+    {561, "Draw"},
+    {562, "Brush size"},
+    {563, "Hold for preview"},
+    {564, "Save picture"},
+    {565, "Use as source"},
+    {566, "Cancel"},
+    {567, "Reset"},
+    {568, "Hard reset"},
+    {569, "Pen colours"},
     // The About box.
     {570, "Version"},
     {571,
@@ -260,6 +280,8 @@ constexpr KeyText kInterface[] = {
     {592, "&Help"},
     {593, "Help on the main window"},
     {594, "About Tessellora"},
+    {595, "Pegboards"},
+    {596, "Bead colour sets"},
 };
 
 // [interactive]: messages, questions, status texts and dialog captions.
@@ -435,6 +457,14 @@ constexpr KeyText kInteractive[] = {
     {256, "No program could open the file:"},
     {257, "Saving the spreadsheet"},
     {258, "The colour table has no active colour: tick at least one colour."},
+    {260, "No bead colour set is selected."},
+    {261, "Please select at least one set."},
+    {262, "Please first select a pen colour before drawing"},
+    {263, "Image has been saved as:"},
+    {264, "This will reset your image but leaves the pen colours intact."},
+    {265, "This will reset your image."},
+    {266, "No pegboard is selected."},
+    {267, "Beads colour set"},
 };
 
 // [tips]: the hints of the controls.

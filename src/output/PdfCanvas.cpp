@@ -22,14 +22,7 @@
 
 namespace tessellora {
 
-namespace {
-
-// Cairo draws in points; one page unit is 72 / 96 of a point.
-constexpr double kPointsPerUnit = 72.0 / 96.0;
-constexpr double kPi = std::numbers::pi;
-// Texts up to this length (numbers, labels) are laid out once per font size
-// and kept; longer ones are mostly drawn once and laid out each time.
-constexpr size_t kKeptTextLength = 16;
+namespace pdf {
 
 // The family fontconfig really delivers for a requested one ("" when it
 // cannot say).
@@ -49,23 +42,6 @@ std::string MatchedFamily(const char* requested) {
   if (match != nullptr) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   return family;
-}
-
-struct FontChoice {
-  std::string family;  // "Calibri" or "Arial"
-  std::string face;    // the family cairo asks fontconfig for
-};
-
-const FontChoice& ChosenFont() {
-  static const FontChoice choice = [] {
-    const std::string calibri = MatchedFamily("Calibri");
-    if (strcasecmp(calibri.c_str(), "Calibri") == 0 || strcasecmp(calibri.c_str(), "Carlito") == 0) {
-      return FontChoice{"Calibri", calibri};
-    }
-    const std::string arial = MatchedFamily("Arial");
-    return FontChoice{"Arial", arial.empty() ? std::string("Arial") : arial};
-  }();
-  return choice;
 }
 
 // Cairo refuses a whole text, and stops drawing the document, on bytes that
@@ -111,6 +87,41 @@ std::string DrawableText(const std::string& text) {
   return out;
 }
 
+std::string IsoDate(const std::tm& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec);
+  return text;
+}
+
+}  // namespace pdf
+
+namespace {
+
+// Cairo draws in points; one page unit is 72 / 96 of a point.
+constexpr double kPointsPerUnit = 72.0 / 96.0;
+constexpr double kPi = std::numbers::pi;
+// Texts up to this length (numbers, labels) are laid out once per font size
+// and kept; longer ones are mostly drawn once and laid out each time.
+constexpr size_t kKeptTextLength = 16;
+
+struct FontChoice {
+  std::string family;  // "Calibri" or "Arial"
+  std::string face;    // the family cairo asks fontconfig for
+};
+
+const FontChoice& ChosenFont() {
+  static const FontChoice choice = [] {
+    const std::string calibri = pdf::MatchedFamily("Calibri");
+    if (strcasecmp(calibri.c_str(), "Calibri") == 0 || strcasecmp(calibri.c_str(), "Carlito") == 0) {
+      return FontChoice{"Calibri", calibri};
+    }
+    const std::string arial = pdf::MatchedFamily("Arial");
+    return FontChoice{"Arial", arial.empty() ? std::string("Arial") : arial};
+  }();
+  return choice;
+}
+
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
@@ -118,13 +129,6 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 
 void SetColour(cairo_t* cr, const Rgb& c) {
   cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
-}
-
-std::string IsoDate(const std::tm& t) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec);
-  return text;
 }
 
 // A cairo surface holding the picture's pixels. Opaque pictures go in as
@@ -690,7 +694,7 @@ void PdfCanvas::SetMetadata(const PdfMetadata& m) {
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_KEYWORDS, m.Keywords.c_str());
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_AUTHOR, m.Author.c_str());
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "Tessellora " TESSELLORA_VERSION);
-  cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, IsoDate(m.Created).c_str());
+  cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, pdf::IsoDate(m.Created).c_str());
 }
 
 void PdfCanvas::NewPage() {
@@ -724,7 +728,7 @@ const PdfCanvas::TextRun* PdfCanvas::RunOf(const std::string& text) {
   auto [at, added] = cairo_->runs.try_emplace({fontPoints_, text});
   if (!added) return at->second.get();
   auto run = std::make_unique<TextRun>();
-  run->utf8 = DrawableText(text);
+  run->utf8 = pdf::DrawableText(text);
   InUnits();
   cairo_t* cr = cairo_->cr;
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
@@ -806,7 +810,7 @@ void PdfCanvas::Text(double x, double y, const std::string& text) {
     cairo_t* cr = cairo_->cr;
     Source(textColour_);
     cairo_move_to(cr, x, y + cairo_->ascent);
-    cairo_show_text(cr, DrawableText(text).c_str());
+    cairo_show_text(cr, pdf::DrawableText(text).c_str());
     cairo_new_path(cr);
     return;
   }
@@ -875,7 +879,7 @@ PdfCanvas::InkBox PdfCanvas::TextInk(const std::string& text) {
   if (text.empty()) return {};
   InUnits();
   cairo_text_extents_t e;
-  cairo_text_extents(cairo_->cr, DrawableText(text).c_str(), &e);
+  cairo_text_extents(cairo_->cr, pdf::DrawableText(text).c_str(), &e);
   if (e.width <= 0.0 || e.height <= 0.0) return {};
   const double top = cairo_->ascent + e.y_bearing;
   return {e.x_bearing, top, e.x_bearing + e.width, top + e.height};
@@ -886,7 +890,7 @@ double PdfCanvas::TextWidth(const std::string& text) {
   if (const TextRun* run = RunOf(text)) return run->width;
   InUnits();
   cairo_text_extents_t extents;
-  cairo_text_extents(cairo_->cr, DrawableText(text).c_str(), &extents);
+  cairo_text_extents(cairo_->cr, pdf::DrawableText(text).c_str(), &extents);
   return extents.x_advance;
 }
 

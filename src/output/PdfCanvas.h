@@ -34,6 +34,19 @@ int PageUnits(int points);
 // twin Carlito counts when fontconfig maps Calibri to it), else "Arial".
 const std::string& BlueprintFontFamily();
 
+// Helpers of every cairo document we write.
+namespace pdf {
+// The family fontconfig really delivers for a requested one ("" when it
+// cannot say).
+std::string MatchedFamily(const char* requested);
+// Cairo refuses a whole text, and stops drawing the document, on bytes that
+// are not UTF-8 or decode to a non-character (a file name from an old disk,
+// say). Such sequences become '?'.
+std::string DrawableText(const std::string& text);
+// "YYYY-MM-DDTHH:MM:SS", the form of cairo's creation date.
+std::string IsoDate(const std::tm& t);
+}  // namespace pdf
+
 struct PdfMetadata {
   std::string Title;
   std::string Subject;

@@ -78,7 +78,8 @@ BuilderScale BuilderScaleFor(int studPixels, float cellAspect, BuilderScale buil
 // picture per covered cell) multiplied into the result when 3D is on for a
 // LEGO-type mosaic that is no wall; adjusts the Builder's scale. The overlay
 // is made row by row: no second picture of the result's size is held.
-void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options, BuilderScale& builder);
+void RenderStuds(Image& result, const LayoutGrid& layout, const RenderOptions& options,
+                 BuilderScale& builder);
 
 // The four stud pictures the Builder reads, written to options.TempFolder
 // row by row: "cstuds~.bmp" (the ground alone), "studs~.bmp" (with the
@@ -103,8 +104,9 @@ Image StudOverlayPicture(const LayoutGrid& layout, const RenderOptions& options,
 Image AnimationHandOver(const Image& result);
 
 // The five 50 x 50 light-grey stud pictures, drawn by our own code: the
-// stud of a brick, a tube bead, a pearl, a DUPLO stud and a pegboard peg.
-enum class StudPicture { BrickStud, Bead, Pearl, Dup, Peg2 };
+// stud of a brick, a tube bead, a pearl, a DUPLO stud, a pegboard peg and an
+// ironing bead on a shaped pegboard.
+enum class StudPicture { BrickStud, Bead, Pearl, Dup, Peg2, Peg1 };
 const Image& StudPictureOf(StudPicture which);
 
 }  // namespace tessellora

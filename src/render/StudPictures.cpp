@@ -178,10 +178,28 @@ double Peg2(double x, double y) {
   return cover * dome + (1.0 - cover) * ground;
 }
 
+// An ironing bead on a pegboard from above, filling its square: a rounded
+// tube wall around a small hole, the ground showing only in the corners.
+double Peg1(double x, double y) {
+  constexpr double kOuter = 24.5;
+  constexpr double kHole = 7.0;
+  const auto [d, nx, ny] = SeenFromCentre(x, y);
+  if (d >= kOuter) return 250.0;
+  if (d <= kHole) {
+    const double lit = SoftDisc(Distance(x, y, kCentre + 2.5, kCentre + 2.5), kHole, 1.5);
+    return 178.0 + 26.0 * lit;
+  }
+  const double t = (d - kHole) / (kOuter - kHole);
+  const double slope = std::cos(t * 3.14159265358979) * 1.4;
+  const Vec3 normal = Normalised({-nx * slope, -ny * slope, 1.0});
+  return Shade(normal, 170.0, 85.0, 22.0, 28.0);
+}
+
 }  // namespace
 
 const Image& StudPictureOf(StudPicture which) {
-  static const Image pictures[] = {Paint(BrickStud), Paint(Bead), Paint(Pearl), Paint(Dup), Paint(Peg2)};
+  static const Image pictures[] = {Paint(BrickStud), Paint(Bead), Paint(Pearl),
+                                   Paint(Dup),       Paint(Peg2), Paint(Peg1)};
   return pictures[static_cast<int>(which)];
 }
 

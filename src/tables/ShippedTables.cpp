@@ -8,14 +8,27 @@ std::string ShippedTablePath(const std::string& colourTableFolder, const std::st
   return JoinPath(colourTableFolder, name + ".xml");
 }
 
-Status InstallShippedTables(const std::string& colourTableFolder) {
-  if (Status made = EnsureDirectory(colourTableFolder); !made) return made;
-  for (const ShippedTable& table : ShippedColourTables()) {
-    const std::string file = ShippedTablePath(colourTableFolder, table.name);
+namespace {
+
+Status InstallMissing(const std::string& folder, std::span<const ShippedTable> files,
+                      const std::string& extension) {
+  if (Status made = EnsureDirectory(folder); !made) return made;
+  for (const ShippedTable& shipped : files) {
+    const std::string file = JoinPath(folder, shipped.name + extension);
     if (FileExists(file)) continue;
-    if (Status written = WriteFileAtomically(file, std::string(table.text)); !written) return written;
+    if (Status written = WriteFileAtomically(file, std::string(shipped.text)); !written) return written;
   }
   return {};
+}
+
+}  // namespace
+
+Status InstallShippedTables(const std::string& colourTableFolder) {
+  return InstallMissing(colourTableFolder, ShippedColourTables(), ".xml");
+}
+
+Status InstallShippedPalettes(const std::string& standardsFolder) {
+  return InstallMissing(standardsFolder, ShippedPalettes(), ".dat");
 }
 
 }  // namespace tessellora

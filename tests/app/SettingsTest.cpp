@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "app/Folders.h"
 #include "app/Settings.h"
@@ -67,7 +68,7 @@ TEST(Settings, MissingFileReadsNothingButStillSettlesTheTableFile) {
   // The window's own choices outside their ranges read as their defaults.
   f.WriteSettings(
       "[Mosaic]\nColourMode=9\nDitherMix=150\nCartoonColours=0\nIterationSpeed=11\nShowAs=3\n"
-      "FilterColor=16777216\nKeyTolerance=11\nKeyFeather=-1\nMinisteckSeed=-4\n");
+      "FilterColor=16777216\nKeyTolerance=11\nKeyFeather=-1\nMinisteckSeed=-4\nPegSizeCorrection=11\n");
   ASSERT_TRUE(LoadSettings(f.app));
   EXPECT_EQ(f.app.settings.ColourMode, 0);
   EXPECT_EQ(f.app.settings.DitherMix, 100);
@@ -78,6 +79,7 @@ TEST(Settings, MissingFileReadsNothingButStillSettlesTheTableFile) {
   EXPECT_EQ(f.app.settings.KeyTolerance, 5);
   EXPECT_EQ(f.app.settings.KeyFeather, 1);
   EXPECT_EQ(f.app.settings.MinisteckSeed, 0u);  // no seed: from the clock
+  EXPECT_EQ(f.app.settings.PegSizeCorrection, 0);
   // A limit outside 1..250 would collapse a mosaic to one colour or none.
   for (const auto& [text, limit] :
        {std::pair{"0", 70}, {"-3", 70}, {"251", 70}, {"12", 12}, {"250.0", 250}}) {
@@ -219,6 +221,11 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   s.SetPrice = "1,25";
   s.StripPrice = "not a price";  // kept as typed; the layout reads it as 0.15
   s.MinisteckSeed = 18446744073709551615u;
+  s.UseHama = true;
+  s.UseNabbi = true;
+  s.ApplyPegboard = true;
+  s.Pegboard = "5 Heart.png";
+  s.PegSizeCorrection = -7;
   s.ColourMode = 2;
   s.DitherMix = 37.5;
   s.UseHue = true;
@@ -297,6 +304,11 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   EXPECT_EQ(t.SetPrice, "1,25");
   EXPECT_EQ(t.StripPrice, "not a price");
   EXPECT_EQ(t.MinisteckSeed, 18446744073709551615u);
+  EXPECT_EQ(std::tuple(t.UseArtkal, t.UseHama, t.UsePerler, t.UseNabbi),
+            std::tuple(false, true, false, true));
+  EXPECT_TRUE(t.ApplyPegboard);
+  EXPECT_EQ(t.Pegboard, "5 Heart.png");
+  EXPECT_EQ(t.PegSizeCorrection, -7);
   EXPECT_EQ(t.ColourMode, 2);
   EXPECT_EQ(t.DitherMix, 37.5);
   EXPECT_TRUE(t.UseHue);
@@ -352,11 +364,14 @@ TEST(Settings, SaveWritesItsKeysAndKeepsTheRestOfTheFile) {
   EXPECT_EQ(keySet(fresh.Keys("Directories")),
             (std::set<std::string>{"DataFile", "OldDataFile", "ResultFolder", "SourceFolder"}));
   EXPECT_TRUE(fresh.Keys("Files").empty());
-  EXPECT_EQ(keySet(fresh.Keys("Mosaic")),
-            (std::set<std::string>{"ColourMode", "DitherMix", "UseHue", "UseCartoon", "CartoonColours",
-                                   "IterateToTarget", "IterationSpeed", "ShowAs",
-                                   "FilterColor", "KeyTolerance", "KeyFeather", "MinisteckSetPrice",
-                                   "MinisteckStripPrice", "MinisteckSeed"}));
+  EXPECT_EQ(
+      keySet(fresh.Keys("Mosaic")),
+      (std::set<std::string>{"ColourMode",          "DitherMix",       "UseHue",         "UseCartoon",
+                             "CartoonColours",      "IterateToTarget", "IterationSpeed", "ShowAs",
+                             "FilterColor",         "KeyTolerance",    "KeyFeather",     "MinisteckSetPrice",
+                             "MinisteckStripPrice", "MinisteckSeed",   "UseArtkal",      "UseHama",
+                             "UsePerler",           "UseNabbi",        "ApplyPegboard",  "Pegboard",
+                             "PegSizeCorrection"}));
   EXPECT_EQ(keySet(fresh.Keys("Bricklink")), std::set<std::string>{"UpdateSource"});
   EXPECT_EQ(fresh.ReadString("Settings", "MaxColours", ""), "70");
   EXPECT_EQ(fresh.ReadString("Settings", "PlateColor", ""), "FFFFFF");

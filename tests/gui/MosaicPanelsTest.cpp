@@ -6,8 +6,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,13 +17,15 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 
+#include "GuiTestSupport.h"
 #include "app/ui/SizePanels.h"
 #include "engine/ui/ColourPanel.h"
-#include "GuiTestSupport.h"
 #include "gui/MainWindow.h"
+#include "layout/ui/BeadsPage.h"
 
 using tessellora::gui::MainWindow;
 using tessellora::test::Find;
@@ -46,6 +48,7 @@ class MosaicPanelsTest : public QObject {
   void minimumAmountAndPercentFollowEachOther();
   void afterAMosaicTheListCountsPiecesAndTheColoursCanBeHadBack();
   void aMinisteckTableShowsItsOptionsAndPricesItsLayout();
+  void beadBrandsMakeATableAndAPegboardShapesTheMosaic();
 
  private:
   std::unique_ptr<QTemporaryDir> home_;
@@ -146,8 +149,8 @@ void MosaicPanelsTest::minimumAmountAndPercentFollowEachOther() {
   const tessellora::MosaicSettings& s = window->app().settings;
   struct Case {
     int width, height;
-    int pieces;        // typed as pieces, or -1
-    double typed;      // typed as a percentage, when no pieces are
+    int pieces;    // typed as pieces, or -1
+    double typed;  // typed as a percentage, when no pieces are
     int piecesShown;
     double percentShown;
   };
@@ -285,6 +288,67 @@ void MosaicPanelsTest::aMinisteckTableShowsItsOptionsAndPricesItsLayout() {
   if (!look.isEmpty()) {
     window->grab().save(QDir(look).filePath("ministeck-window.png"));
     panel->grab().save(QDir(look).filePath("ministeck-panel.png"));
+  }
+}
+
+void MosaicPanelsTest::beadBrandsMakeATableAndAPegboardShapesTheMosaic() {
+  auto window = StartedWindow();
+  auto* panel = Find<tessellora::BeadsPage>(window.get(), "BeadsGroup");
+  QVERIFY(panel);
+  // A LEGO table: only the brands can be used, to make a beads table.
+  QVERIFY(!panel->applySwitch()->isEnabled());
+  // No brand ticked: the warning, and the table stays.
+  const int said = window->prompter().said().size();
+  panel->updateButton()->click();
+  QCOMPARE(window->prompter().said().size(), said + 1);
+  QVERIFY(window->prompter().said().last().contains("No bead colour set is selected."));
+  QVERIFY(!window->app().table.IsBeads);
+
+  panel->brandSwitch(tessellora::BeadBrand::Hama)->setChecked(true);
+  panel->brandSwitch(tessellora::BeadBrand::Perler)->setChecked(true);
+  QVERIFY(window->app().settings.UseHama && window->app().settings.UsePerler);
+  panel->updateButton()->click();
+  const tessellora::ColourTable& table = window->app().table;
+  QVERIFY(table.IsBeads);
+  QCOMPARE(table.BrickCount, 1);
+  QVERIFY(QString::fromStdString(window->app().session.DataFile).endsWith("Beads Hama+Perler.xml"));
+  QVERIFY(panel->applySwitch()->isEnabled());
+
+  // The shipped boards, labelled with their peg size; one is chosen and applied.
+  QListWidget* boards = panel->boardList();
+  QCOMPARE(boards->count(), 15);
+  int heart = -1;
+  for (int row = 0; row < boards->count(); ++row)
+    if (boards->item(row)->toolTip() == "5 Heart") heart = row;
+  QVERIFY(heart >= 0);
+  QCOMPARE(boards->item(heart)->text(), QString("5 mm"));
+  boards->setCurrentRow(heart);
+  QCOMPARE(window->app().settings.Pegboard, std::string("5 Heart.png"));
+  panel->applySwitch()->setChecked(true);
+  panel->correctionSpin()->setValue(-3);
+  QCOMPARE(window->app().settings.PegSizeCorrection, -3);
+
+  const QString picture = home_->filePath("chelsea.png");
+  QVERIFY(QFile::copy(QStringLiteral(TESSELLORA_SAMPLE_PICTURE), picture));
+  QVERIFY(window->OpenPicture(picture));
+  QVERIFY(panel->gooButton()->isEnabled());
+  QVERIFY(window->StartCreate());
+  QTRY_VERIFY_WITH_TIMEOUT(!window->IsCreating(), kGenerousWait);
+  QVERIFY(window->lastOutcome().completed);
+  const tessellora::MosaicSession& session = window->app().session;
+  int beads = 0;
+  for (int c = 0; c < table.ColourCount; ++c) beads += table.BrickUsed(0, c);
+  QVERIFY(beads > 300);
+  QCOMPARE(session.Result.width(), static_cast<int>(std::lround(session.Layout.Width() * 4.1666665)));
+  // Neither the Builder nor the spreadsheet is offered for a pegboard.
+  QVERIFY(!Find<QAction>(window.get(), "Builder")->isEnabled());
+  QVERIFY(!Find<QAction>(window.get(), "SaveXLSX")->isEnabled());
+  QVERIFY(Find<QAction>(window.get(), "SavePDF")->isEnabled());
+
+  const QString look = qEnvironmentVariable("TESSELLORA_LOOK_DIR");
+  if (!look.isEmpty()) {
+    window->grab().save(QDir(look).filePath("pegboard-window.png"));
+    panel->grab().save(QDir(look).filePath("beads-panel.png"));
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "lang/LanguageTexts.h"
 #include "tables/DatasetFixture.h"
+#include "tables/Palettes.h"
 
 namespace tessellora {
 namespace {
@@ -203,6 +204,33 @@ TEST(ShippedPlates, ATwoByFourCoversAStudCheaperThanOneByOnes) {
     compared.insert(name);
   }
   for (const char* name : {"White", "Black"}) EXPECT_TRUE(compared.count(name)) << name;
+}
+
+// Each brand's beads table is the table "Update colour set" makes from the
+// brand's palette alone, and reads back silently as a beads table.
+TEST(ShippedBeadsTables, AreTheBrandPalettesAsABeadsTable) {
+  for (const char* brand : {"Artkal", "Hama", "Perler", "Nabbi"}) {
+    SCOPED_TRACE(brand);
+    const std::string file = std::string("Beads ") + brand + ".xml";
+    EXPECT_EQ(DatasetProblems(PathOf(file), LanguageTexts::BuiltinEnglish()), std::vector<std::string>{});
+    DatasetFixture f;
+    const DatasetReadOutcome outcome = Load(f, file);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.equalColours, "");
+    EXPECT_TRUE(f.prompter.said.empty()) << f.prompter.said.front().text;
+    EXPECT_TRUE(f.table.IsBeads);
+    ASSERT_EQ(f.table.BrickCount, 1);
+    EXPECT_EQ(f.table.BrickSizes[0], (BrickSize{1, 1}));
+
+    const Result<Palette> palette = ReadPalette(
+        std::string(TESSELLORA_RESOURCES) + "/palettes/" + brand + ".dat", PaletteFormat::Beads, f.log);
+    ASSERT_TRUE(palette.ok());
+    DatasetWriteContext context;
+    context.CatalogueVersion = f.table.TableCatalogue;
+    const std::string shipped = test::ReadFile(PathOf(file));
+    EXPECT_EQ(BrickTableText(ApplyStandardSet(*palette, true), context, false), shipped);
+    EXPECT_EQ(BrickTableText(f.table, context, false), shipped);
+  }
 }
 
 TEST(ShippedTables, GeneratorWritesTheShippedFiles) {

@@ -19,11 +19,9 @@ int main(int argc, char** argv) {
   const struct {
     StudPicture which;
     const char* name;
-  } pictures[] = {{StudPicture::BrickStud, "BrickStud"},
-                  {StudPicture::Bead, "Bead"},
-                  {StudPicture::Pearl, "Pearl"},
-                  {StudPicture::Dup, "Dup"},
-                  {StudPicture::Peg2, "Peg2"}};
+  } pictures[] = {{StudPicture::BrickStud, "BrickStud"}, {StudPicture::Bead, "Bead"},
+                  {StudPicture::Pearl, "Pearl"},         {StudPicture::Dup, "Dup"},
+                  {StudPicture::Peg2, "Peg2"},           {StudPicture::Peg1, "Peg1"}};
   for (const auto& picture : pictures) {
     const std::string path = JoinPath(folder, std::string(picture.name) + ".png");
     if (auto saved = SavePng(StudPictureOf(picture.which), path); !saved) {
