@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -350,6 +351,17 @@ void MosaicPanelsTest::beadBrandsMakeATableAndAPegboardShapesTheMosaic() {
     window->grab().save(QDir(look).filePath("pegboard-window.png"));
     panel->grab().save(QDir(look).filePath("beads-panel.png"));
   }
+
+  // The Goo editor opens as a page beside the result and closes with Cancel.
+  auto* pages = Find<QTabWidget>(window.get(), "Pages");
+  const int tabs = pages->count();
+  panel->gooButton()->click();
+  QCOMPARE(pages->count(), tabs + 1);
+  QCOMPARE(pages->currentWidget()->objectName(), QString("GooPage"));
+  if (!look.isEmpty()) window->grab().save(QDir(look).filePath("goo-window.png"));
+  Find<QPushButton>(pages->currentWidget(), "GooCancelBtn")->click();
+  QCOMPARE(pages->count(), tabs);
+  QCOMPARE(pages->currentIndex(), 0);
 }
 
 QTEST_MAIN(MosaicPanelsTest)
