@@ -215,19 +215,29 @@ Image RenderPegboard(const LayoutGrid& layout, const ColourTable& table, char ki
 
   if (show3D && d > 0) {
     // The bead picture over every bead, laid into a white overlay that is
-    // then multiplied into the result.
+    // then multiplied into the result: a later bead covers an earlier one
+    // where they overlap. The overlay is made band by band, so that a large
+    // board does not hold a second picture of the result's size.
     const Image bead = Resample(StudPictureOf(StudPicture::Peg1), d, d, ResampleFilter::Bicubic);
-    Image overlay(width, height, kWhite);
-    for (int x = 0; x < bw; ++x)
-      for (int y = 0; y < bh; ++y) {
-        if (layout(x, y).colour < 0) continue;
-        const int left = corner(x);
-        const int top = corner(y);
-        for (int v = std::max(0, -top); v < d && top + v < height; ++v)
-          for (int u = std::max(0, -left); u < d && left + u < width; ++u)
-            overlay.at(left + u, top + v) = bead.at(u, v);
-      }
-    for (int y = 0; y < height; ++y) render::MultiplyRow(result.row(y), overlay.row(y), width);
+    constexpr int kBand = 256;
+    Image overlay(width, std::min(kBand, height), kWhite);
+    for (int bandTop = 0; bandTop < height; bandTop += kBand) {
+      const int bandRows = std::min(kBand, height - bandTop);
+      overlay.fill(kWhite);
+      // The cell rows whose beads may reach into the band, one more each side.
+      const int firstRow = std::max(0, static_cast<int>((bandTop - d) / scale) - 1);
+      const int lastRow = std::min(bh - 1, static_cast<int>((bandTop + bandRows + d) / scale) + 1);
+      for (int x = 0; x < bw; ++x)
+        for (int y = firstRow; y <= lastRow; ++y) {
+          if (layout(x, y).colour < 0) continue;
+          const int left = corner(x);
+          const int top = corner(y);
+          for (int v = std::max(0, bandTop - top); v < d && top + v < bandTop + bandRows; ++v)
+            for (int u = std::max(0, -left); u < d && left + u < width; ++u)
+              overlay.at(left + u, top + v - bandTop) = bead.at(u, v);
+        }
+      for (int y = 0; y < bandRows; ++y) render::MultiplyRow(result.row(bandTop + y), overlay.row(y), width);
+    }
   }
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -222,6 +223,47 @@ TEST(PegboardTest, BeadsAreDrawnAtTheKindsDiameterAroundTheirPeg) {
   EXPECT_EQ(shaded.at(5, 5), kWhite);
   // A kind without a size draws nothing.
   EXPECT_EQ(RenderPegboard(layout, table, 0, 0, true), Image(125, 83, kWhite));
+}
+
+// The bead picture laid over the beads in drawing order into one overlay of
+// the result's size, multiplied in once: later beads cover earlier ones.
+TEST(PegboardTest, BeadPictureCoversOverlappingBeadsInDrawingOrder) {
+  const ColourTable table = BeadTable({{200, 30, 30}, {40, 160, 90}});
+  LayoutGrid layout;
+  layout.Resize(40, 90, LayoutCell{-1, 0, 0, -1});  // 167 x 375 pixels: two bands
+  std::mt19937 random(3);
+  for (int x = 0; x < 40; x += 3)
+    for (int y = 0; y < 90; y += 3)
+      if (random() % 4 != 0) layout(x, y) = {static_cast<int32_t>(random() % 2), 1, 1, 0};
+  for (const int correction : {0, 10}) {
+    SCOPED_TRACE(correction);
+    const Image flat = RenderPegboard(layout, table, '1', correction, false);
+    const Image shaded = RenderPegboard(layout, table, '1', correction, true);
+    const int d = BeadDiameter('1', correction);  // 106 or 116: beads 12.5 pixels apart overlap
+    const Image bead = Resample(StudPictureOf(StudPicture::Peg1), d, d, ResampleFilter::Bicubic);
+    Image overlay(flat.width(), flat.height(), kWhite);
+    for (int x = 0; x < 40; ++x)
+      for (int y = 0; y < 90; ++y) {
+        if (layout(x, y).colour < 0) continue;
+        const int left = static_cast<int>(std::nearbyint(4.1666665f * x - d / 2.0));
+        const int top = static_cast<int>(std::nearbyint(4.1666665f * y - d / 2.0));
+        for (int v = 0; v < d; ++v)
+          for (int u = 0; u < d; ++u)
+            if (overlay.width() > left + u && left + u >= 0 && overlay.height() > top + v && top + v >= 0)
+              overlay.at(left + u, top + v) = bead.at(u, v);
+      }
+    int differing = 0;
+    for (int y = 0; y < flat.height(); ++y)
+      for (int x = 0; x < flat.width(); ++x) {
+        const uint32_t f = flat.at(x, y);
+        const uint32_t o = overlay.at(x, y);
+        uint32_t expected = f & 0xFF000000u;
+        for (int shift : {0, 8, 16})
+          expected |= (((f >> shift) & 0xFF) * ((o >> shift) & 0xFF) / 255) << shift;
+        differing += shaded.at(x, y) != expected;
+      }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST(PegboardTest, CancelStopsTheMatching) {
