@@ -5,9 +5,10 @@
 
 namespace tessellora::errors {
 
-inline constexpr const char* kSaveProject = "Error E002";          // Save project
-inline constexpr const char* kSaveLayers = "Error E008";           // Builder: layers as a Photoshop file
-inline constexpr const char* kWantedList = "Error E012";           // BrickLink wanted list
+inline constexpr const char* kSaveProject = "Error E002";  // Save project
+inline constexpr const char* kGooReturn = "Error E007";    // Goo: the returned picture could not be loaded
+inline constexpr const char* kSaveLayers = "Error E008";   // Builder: layers as a Photoshop file
+inline constexpr const char* kWantedList = "Error E012";   // BrickLink wanted list
 inline constexpr const char* kSaveBricklinkSet = "Error E015";     // a table built from the catalogue
 inline constexpr const char* kDuploAutoSave = "Error E017";        // DUPLO path: automatic save
 inline constexpr const char* kCornerStudImage = "Error E021";      // stud overlay picture cstuds~

@@ -22,6 +22,7 @@
 #include "app/ui/PreferencesPanel.h"
 #include "app/ui/SizePanels.h"
 #include "core/Colour.h"
+#include "core/ErrorCodes.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "engine/ResampleAndMatch.h"
@@ -84,8 +85,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   builder_ = new BuilderCommands(app_, prompter_, worker_, *secondary_, this);
   beads_ = new BeadsCommands(app_, prompter_, *beadsPage_, *pages_);
   connect(beads_, &BeadsCommands::openTableRequested, this, &MainWindow::OpenColourTable);
-  connect(beads_, &BeadsCommands::openPictureRequested, this,
-          [this](const QString& file) { OpenPicture(file); });
+  connect(beads_, &BeadsCommands::openPictureRequested, this, [this](const QString& file) {
+    if (!OpenPicture(file)) app_.log.LogMessage(errors::kGooReturn);
+  });
   connect(beads_, &BeadsCommands::stateChanged, this, &MainWindow::ShowState);
   connect(builder_, &BuilderCommands::mosaicChanged, this, &MainWindow::ShowBuilderEdits);
   ApplyTexts();

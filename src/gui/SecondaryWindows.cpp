@@ -35,7 +35,6 @@ constexpr Secondary kWindows[] = {
     {Kind::Shell, "ControlsForm", intf::Controls, intf::WindowPurposes + 6},
     {Kind::Help, "", 0, 0},
     {Kind::Shell, "WebUpdateForm", intf::WebUpdate, intf::WindowPurposes + 7},
-    {Kind::Shell, "GooForm", intf::GooResult, intf::WindowPurposes + 8},
     {Kind::CostSummary, "", 0, 0},
 };
 

@@ -624,7 +624,7 @@ void MainWindowTest::hidingAndShowingRestoresExactlyTheVisibleWindows() {
   QVERIFY(window.StartUp().ok());
   window.show();
   const std::vector<QWidget*>& windows = window.secondaryWindows();
-  QCOMPARE(windows.size(), size_t{11});
+  QCOMPARE(windows.size(), size_t{10});
   QCOMPARE(windows.front()->windowTitle(), QString("Bricks and colours"));
   QCOMPARE(windows[7], static_cast<QWidget*>(window.tipForm()));
   QCOMPARE(windows.back()->windowTitle(), QString("Tessellora - Cost summary"));
@@ -637,16 +637,16 @@ void MainWindowTest::hidingAndShowingRestoresExactlyTheVisibleWindows() {
   };
   windows[1]->show();
   windows[4]->show();
-  windows[10]->show();
+  windows[9]->show();
   windows[4]->hide();
   window.HideSecondaryWindows();
   QCOMPARE(visible(), QList<int>{});
   QVERIFY(window.isVisible());
   window.ShowSecondaryWindows();
-  QCOMPARE(visible(), (QList<int>{1, 10}));
+  QCOMPARE(visible(), (QList<int>{1, 9}));
   // A second round with nothing shown brings nothing back.
   windows[1]->hide();
-  windows[10]->hide();
+  windows[9]->hide();
   window.HideSecondaryWindows();
   window.ShowSecondaryWindows();
   QCOMPARE(visible(), QList<int>{});
