@@ -26,6 +26,7 @@
 #include "imaging/Imaging.h"
 #include "lang/TextKeys.h"
 #include "layout/ui/GooPage.h"
+#include "support/TestSupport.h"
 
 using tessellora::GooPage;
 using tessellora::Image;
@@ -54,33 +55,7 @@ Image OvalBoard() {
   return board;
 }
 
-// Records what the page said; answers questions from a script (then No).
-class ScriptedPrompter : public tessellora::Prompter {
- public:
-  void Warn(const std::string& text) override { said.push_back({"warn", text}); }
-  void Inform(const std::string& text) override { said.push_back({"inform", text}); }
-  bool Ask(const std::string& text) override {
-    said.push_back({"ask", text});
-    if (answers.empty()) return false;
-    const bool answer = answers.front();
-    answers.erase(answers.begin());
-    return answer;
-  }
-  std::optional<std::string> AskText(const std::string&, const std::string&,
-                                     const std::string& proposed) override {
-    return proposed;
-  }
-  std::vector<std::string> Texts(const std::string& kind) const {
-    std::vector<std::string> texts;
-    for (const auto& [k, text] : said)
-      if (k == kind) texts.push_back(text);
-    return texts;
-  }
-  int Count(const std::string& kind) const { return static_cast<int>(Texts(kind).size()); }
-
-  std::vector<std::pair<std::string, std::string>> said;
-  std::vector<bool> answers;
-};
+using ScriptedPrompter = tessellora::test::RecordingPrompter;
 
 void Press(QWidget* widget, QPoint at) {
   QMouseEvent event(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

@@ -14,42 +14,14 @@
 #include "core/Files.h"
 #include "output/MinisteckBlueprint.h"
 #include "output/PdfBlueprint.h"
-#include "render/Renderer.h"
 #include "output/PdfReadBack.h"
+#include "render/Renderer.h"
 #include "support/TestSupport.h"
 
 namespace tessellora {
 namespace {
 
 using namespace test;
-
-// A word and its box in page units (1/96 inch), as pdftotext -bbox gives it
-// in points.
-struct Word {
-  std::string text;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-std::vector<Word> PageWordBoxes(const std::string& pdf, int page) {
-  const std::string p = std::to_string(page);
-  const std::string html = CommandOutput("pdftotext -bbox -f " + p + " -l " + p + " " + Quote(pdf) + " -");
-  const std::regex word(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  std::vector<Word> words;
-  constexpr double kUnits = 96.0 / 72.0;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    words.push_back({m[5], std::stod(m[1]) * kUnits, std::stod(m[2]) * kUnits, std::stod(m[3]) * kUnits,
-                     std::stod(m[4]) * kUnits});
-  }
-  return words;
-}
-
-const Word* Find(const std::vector<Word>& words, const std::string& text) {
-  for (const Word& w : words)
-    if (w.text == text) return &w;
-  return nullptr;
-}
 
 // The words whose box starts inside the rectangle.
 std::vector<std::string> WordsIn(const std::vector<Word>& words, double x1, double y1, double x2, double y2) {

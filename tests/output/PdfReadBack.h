@@ -7,6 +7,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "core/Colour.h"
 #include "core/Text.h"
@@ -95,6 +96,36 @@ inline Raster RenderPage(const std::string& pdf, int page) {
   r.height = std::stoi(m[2]);
   r.rgb = ppm.substr(static_cast<size_t>(m.length(0)));
   return r;
+}
+
+// A word and its box in page units, as pdftotext -bbox gives it in points.
+struct Word {
+  std::string text;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The words of one page (1-based) with their boxes, in page units of
+// 1/unitsPerInch inch (96 for the brick and Ministeck blueprints).
+inline std::vector<Word> PageWordBoxes(const std::string& pdf, int page, double unitsPerInch = 96) {
+  const std::string p = std::to_string(page);
+  const std::string html = CommandOutput("pdftotext -bbox -f " + p + " -l " + p + " " + Quote(pdf) + " -");
+  const std::regex word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  const double units = unitsPerInch / 72.0;
+  std::vector<Word> words;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    words.push_back({m[5], std::stod(m[1]) * units, std::stod(m[2]) * units, std::stod(m[3]) * units,
+                     std::stod(m[4]) * units});
+  }
+  return words;
+}
+
+// The first word of that text; null when none.
+inline const Word* Find(const std::vector<Word>& words, const std::string& text) {
+  for (const Word& w : words)
+    if (w.text == text) return &w;
+  return nullptr;
 }
 
 }  // namespace tessellora::test

@@ -29,34 +29,6 @@ namespace {
 
 using namespace test;
 
-// A word and its box in page units of 1/g inch (pdftotext -bbox gives
-// points).
-struct Word {
-  std::string text;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-std::vector<Word> PageWordBoxes(const std::string& pdf, int page, int resolution) {
-  const std::string p = std::to_string(page);
-  const std::string html = CommandOutput("pdftotext -bbox -f " + p + " -l " + p + " " + Quote(pdf) + " -");
-  const std::regex word(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  const double units = resolution / 72.0;
-  std::vector<Word> words;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    words.push_back({m[5], std::stod(m[1]) * units, std::stod(m[2]) * units, std::stod(m[3]) * units,
-                     std::stod(m[4]) * units});
-  }
-  return words;
-}
-
-const Word* Find(const std::vector<Word>& words, const std::string& text) {
-  for (const Word& w : words)
-    if (w.text == text) return &w;
-  return nullptr;
-}
-
 // The words whose box starts inside the band top <= y < bottom.
 std::vector<Word> WordsBetween(const std::vector<Word>& words, double top, double bottom) {
   std::vector<Word> inside;

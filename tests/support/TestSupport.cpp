@@ -10,19 +10,6 @@
 
 namespace tessellora::test {
 
-int RecordingPrompter::Count(const std::string& kind) const {
-  int n = 0;
-  for (const auto& m : said) n += m.kind == kind ? 1 : 0;
-  return n;
-}
-
-std::vector<std::string> RecordingPrompter::Texts(const std::string& kind) const {
-  std::vector<std::string> texts;
-  for (const auto& m : said)
-    if (m.kind == kind) texts.push_back(m.text);
-  return texts;
-}
-
 ScratchFolder::ScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tessellora-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a scratch folder";

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the tests: a prompter that records what the core said,
+// Helpers shared by the tests: a prompter that records what the core said
+// (header only, so the window tests use it too),
 // a scratch folder per test, and small file helpers.
 
 #include <optional>
@@ -37,9 +38,14 @@ class RecordingPrompter : public Prompter {
     return answer;
   }
 
-  int Count(const std::string& kind) const;
   // The texts of one kind, in order.
-  std::vector<std::string> Texts(const std::string& kind) const;
+  std::vector<std::string> Texts(const std::string& kind) const {
+    std::vector<std::string> texts;
+    for (const auto& m : said)
+      if (m.kind == kind) texts.push_back(m.text);
+    return texts;
+  }
+  int Count(const std::string& kind) const { return static_cast<int>(Texts(kind).size()); }
 
   std::vector<Message> said;
   std::vector<bool> answers;
