@@ -186,6 +186,10 @@ std::string OptionProblem(const CreateOptions& o, const ApplicationState& app, c
   if (given("--pegboard") && !app.table.IsBeads)
     return "--pegboard " + o.pegboard + ": a pegboard takes beads; the table " + app.session.DataFile +
            " is not a beads table";
+  if (given("--pegboard") && PegboardKindOf(PegboardLabel(FileNameOf(o.pegboard))) == 0)
+    return "--pegboard " + o.pegboard +
+           ": a board's name starts with its peg size (\"10\", \"5\" or \"26\" for 10, 5 or 2.6 mm), "
+           "or its beads have no size";
   if (given("--pegboard") && !o.xlsx.empty())
     return "--xlsx: the spreadsheet is not made of a pegboard mosaic (use --pdf)";
   if (given("--studs-per-page") && o.studsPerPage % 2 != 0)

@@ -45,5 +45,7 @@ expect_failure() {  # expect_failure WORDS [options...]
 }
 expect_failure "not a beads table" --table "$lego" --pegboard "$board"
 expect_failure "spreadsheet" --table "$beads" --pegboard "$board" --xlsx "$work/refused.xlsx"
-expect_failure "Missing.png" --table "$beads" --pegboard "$work/Missing.png"
+expect_failure "5 Missing.png" --table "$beads" --pegboard "$work/5 Missing.png"
+cp "$board" "$work/Heart.png"
+expect_failure "peg size" --table "$beads" --pegboard "$work/Heart.png"
 echo "pegboard command: ok"
