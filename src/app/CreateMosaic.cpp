@@ -299,7 +299,8 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
   const int activeBefore = t.ActiveCount();
   s.NotCancelled = true;
   progress.Reset();
-  if (InPegboardMode(app)) {
+  // A reopened project is drawn from its saved layout.
+  if (InPegboardMode(app) && !s.Restoring) {
     const bool ok = MakePegboardMosaic(app, source, progress, outcome);
     if (!outcome.refusal.empty()) {
       outcome.started = false;

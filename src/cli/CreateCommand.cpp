@@ -71,6 +71,7 @@ struct CreateOptions : MatchOptions {
   std::string stripPrice;
   // Shaped pegboards of beads.
   std::string pegboard;
+  bool noPegboard = false;
   int pegCorrection = 0;
 };
 
@@ -190,7 +191,7 @@ std::string OptionProblem(const CreateOptions& o, const ApplicationState& app, c
     return "--pegboard " + o.pegboard +
            ": a board's name starts with its peg size (\"10\", \"5\" or \"26\" for 10, 5 or 2.6 mm), "
            "or its beads have no size";
-  if (given("--pegboard") && !o.xlsx.empty())
+  if ((given("--pegboard") || (InPegboardMode(app) && !given("--no-pegboard"))) && !o.xlsx.empty())
     return "--xlsx: the spreadsheet is not made of a pegboard mosaic (use --pdf)";
   if (given("--studs-per-page") && o.studsPerPage % 2 != 0)
     return "--studs-per-page " + std::to_string(o.studsPerPage) +
@@ -235,6 +236,7 @@ void ApplyCreateOptions(const CreateOptions& o, const CLI::App& cmd, Application
     s.ApplyPegboard = true;
     s.Pegboard = std::filesystem::is_regular_file(o.pegboard, error) ? AbsolutePath(o.pegboard) : o.pegboard;
   }
+  if (given("--no-pegboard")) s.ApplyPegboard = false;
   if (given("--peg-correction")) s.PegSizeCorrection = o.pegCorrection;
 
   if (given("--large-font")) app.preferences.PDFLargeFont = true;
@@ -456,9 +458,13 @@ void AddCreateCommand(CLI::App& app, ExitStatus& status) {
   cmd->add_option("--set-price", o.setPrice, "Ministeck: the price of one set (default 0.15)");
   cmd->add_option("--strip-price", o.stripPrice,
                   "Ministeck: the price of one strip of single squares (default 0.15)");
-  cmd->add_option("--pegboard", o.pegboard,
-                  "Beads: lay the mosaic on the pegboard BOARD (a picture file, or a board of the pegboard "
-                  "folder such as \"5 Heart.png\"): black pixels are pegs");
+  auto* pegboard = cmd->add_option(
+      "--pegboard", o.pegboard,
+      "Beads: lay the mosaic on the pegboard BOARD (a picture file, or a board of the pegboard "
+      "folder such as \"5 Heart.png\"): black pixels are pegs");
+  cmd->add_flag("--no-pegboard", o.noPegboard,
+                "Beads: a rectangular mosaic even when the settings apply a pegboard")
+      ->excludes(pegboard);
   cmd->add_option("--peg-correction", o.pegCorrection,
                   "Beads: peg size correction of the beads drawn (-10..10)")
       ->check(CLI::Range(-10, 10));

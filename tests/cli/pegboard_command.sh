@@ -35,6 +35,19 @@ PY
 [ "$(pdfinfo "$work/heart.pdf" | awk '/^Pages:/ {print $2}')" = 3 ] || fail "the beads PDF has 3 pages"
 pdfinfo "$work/heart.pdf" | grep -q "Tessellora, Beads Shaped Build Blueprint" || fail "the beads PDF keywords"
 
+# The settings file's pegboard applies unless --no-pegboard says otherwise.
+printf '[Mosaic]\nApplyPegboard=1\nPegboard=26 Star.png\nPegSizeCorrection=-2\n' >"$work/settings.ini"
+"$cli" create "$picture" --table "$beads" --settings "$work/settings.ini" --width 20 --json >"$work/star.json" ||
+  fail "create with the settings' pegboard"
+"$cli" create "$picture" --table "$beads" --settings "$work/settings.ini" --width 20 --no-pegboard --json \
+  >"$work/plain.json" || fail "create with --no-pegboard"
+python3 - "$work/star.json" "$work/plain.json" <<'PY' || fail "the settings' pegboard"
+import json, sys
+star, plain = (json.load(open(f)) for f in sys.argv[1:])
+assert star["pegboard"]["board"] == "26 Star" and star["pegboard"]["beadDiameter"] == 26, star["pegboard"]
+assert "pegboard" not in plain and plain["width"] == 20, plain
+PY
+
 # Refusals: nothing is made, and the reason is named.
 expect_failure() {  # expect_failure WORDS [options...]
   local words="$1"
