@@ -12,6 +12,7 @@
 namespace tessellora {
 
 struct BeadsTableWritten {
+  std::string file;
   std::string brands;  // the brands read, "Hama, Perler"
   int colours = 0;
 };
@@ -23,8 +24,14 @@ struct BeadsTableWritten {
 Result<BeadsTableWritten> WriteBeadsTable(const MosaicSettings& settings, const std::string& standardsFolder,
                                           const std::string& file, const LanguageTexts& texts, Logbook& log);
 
-// Where the window keeps the beads table of the ticked brands: "Beads
-// <brands>.xml" in the colour table folder ("Beads Hama+Perler.xml").
-std::string BeadsTableFile(const std::string& colourTableFolder, const MosaicSettings& settings);
+// The window's "Update colour set": the beads table of the ticked brands as
+// "Beads <brands>.xml" in the colour table folder ("Beads Hama+Perler.xml").
+// A file of that name holding the same table is used as it is; one that
+// holds another table (a table the user edited) is never replaced: the new
+// table takes the first free name "Beads <brands> (2).xml", (3), ...
+Result<BeadsTableWritten> WriteBeadsColourSet(const MosaicSettings& settings,
+                                              const std::string& standardsFolder,
+                                              const std::string& colourTableFolder,
+                                              const LanguageTexts& texts, Logbook& log);
 
 }  // namespace tessellora

@@ -38,14 +38,14 @@ void BeadsCommands::ShowBoards() {
 }
 
 void BeadsCommands::UpdateColourSet() {
-  const std::string file = BeadsTableFile(app_.session.folders.ColourTableFolder, app_.settings);
   const Result<BeadsTableWritten> written =
-      WriteBeadsTable(app_.settings, app_.session.folders.StandardsFolder, file, app_.texts, app_.log);
+      WriteBeadsColourSet(app_.settings, app_.session.folders.StandardsFolder,
+                          app_.session.folders.ColourTableFolder, app_.texts, app_.log);
   if (!written) {
     prompter_.Warn(written.error());
     return;
   }
-  emit openTableRequested(Q(file));
+  emit openTableRequested(Q(written->file));
 }
 
 void BeadsCommands::StartGoo() {
