@@ -98,7 +98,8 @@ struct MosaicSettings {
   bool UsePerler = false;
   bool UseNabbi = false;
   // Pegboards: "Apply pegboard", the chosen board (its file name in the
-  // pegboard folder) and the "Peg size correction" of the beads (-10..10).
+  // pegboard folder, or a path from the root) and the "Peg size correction"
+  // of the beads (-10..10).
   bool ApplyPegboard = false;
   std::string Pegboard;
   int PegSizeCorrection = 0;
