@@ -1157,11 +1157,14 @@ PdfWritten WritePdfBlueprint(const std::string& file, const BlueprintInputs& in,
   return written;
 }
 
-PdfOutcome SavePdfBlueprint(const std::string& file, const BlueprintInputs& in, const PdfOptions& options,
-                            Prompter& prompter, Progress& progress, Logbook& log, bool& pdfBusy) {
+namespace pdf {
+
+PdfOutcome RunPdfSave(const std::string& file, const LanguageTexts& texts, Prompter& prompter,
+                      Progress& progress, bool& pdfBusy, const std::string& errorCode,
+                      const std::function<PdfWritten()>& write) {
   PdfOutcome outcome;
+  outcome.errorCode = errorCode;
   if (pdfBusy) return outcome;
-  const LanguageTexts& texts = pdf::TextsOf(in);
   if (FileInUse(file)) {
     prompter.Warn(texts.Iact(iact::TargetInUse) + "\n" + texts.Iact(iact::PrintingCancelled));
     outcome.result = PdfSaveResult::FileInUse;
@@ -1174,33 +1177,44 @@ PdfOutcome SavePdfBlueprint(const std::string& file, const BlueprintInputs& in, 
     ~ClearBusy() { busy = false; }
   } clearBusy{pdfBusy};
 
-  // A Ministeck table gets its own blueprint, with its own error code.
-  const bool ministeck = in.table != nullptr && in.table->LibraryName == Library::Ministeck;
-  outcome.errorCode = ministeck ? errors::kMinisteckPdf : errors::kPdfBlueprint;
   PdfWritten written;
   try {
-    written = ministeck ? WriteMinisteckPdf(file, in, options, progress)
-                        : WritePdfBlueprint(file, in, options, progress);
+    written = write();
   } catch (const std::exception& e) {
     written.status = Error{e.what()};
+  } catch (...) {
+    written.status = Error{"Writing the PDF blueprint failed"};
   }
   // A drawing failure is passed on even when the file could not be written
   // afterwards.
   outcome.drawFailure = std::move(written.drawFailure);
   if (!written.status) {
     outcome.error = written.status.error();
-    if (progress.Cancelled()) {
-      outcome.result = PdfSaveResult::Cancelled;
-    } else {
-      log.LogMessage(outcome.errorCode + ": " + outcome.error);
-      outcome.loggedCode = outcome.errorCode;
-      outcome.result = PdfSaveResult::Failed;
-    }
+    outcome.result = progress.Cancelled() ? PdfSaveResult::Cancelled : PdfSaveResult::Failed;
     return outcome;
   }
   outcome.result = PdfSaveResult::Saved;
+  return outcome;
+}
+
+}  // namespace pdf
+
+PdfOutcome SavePdfBlueprint(const std::string& file, const BlueprintInputs& in, const PdfOptions& options,
+                            Prompter& prompter, Progress& progress, Logbook& log, bool& pdfBusy) {
+  const LanguageTexts& texts = pdf::TextsOf(in);
+  // A Ministeck table gets its own blueprint, with its own error code.
+  const bool ministeck = in.table != nullptr && in.table->LibraryName == Library::Ministeck;
+  PdfOutcome outcome = pdf::RunPdfSave(file, texts, prompter, progress, pdfBusy,
+                                       ministeck ? errors::kMinisteckPdf : errors::kPdfBlueprint, [&] {
+                                         return ministeck ? WriteMinisteckPdf(file, in, options, progress)
+                                                          : WritePdfBlueprint(file, in, options, progress);
+                                       });
+  if (outcome.result == PdfSaveResult::Failed) {
+    log.LogMessage(outcome.errorCode + ": " + outcome.error);
+    outcome.loggedCode = outcome.errorCode;
+  }
   // A drawing failure goes to the general error report, not to a success message.
-  if (!outcome.drawFailure.empty()) return outcome;
+  if (outcome.result != PdfSaveResult::Saved || !outcome.drawFailure.empty()) return outcome;
   if (options.OpenAfterSaving) {
     outcome.openFile = true;
   } else {

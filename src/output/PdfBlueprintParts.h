@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,15 @@ struct ProjectLine {
 // map, one a line; the cost is given already written out.
 std::vector<ProjectLine> ProjectLines(const BlueprintInputs& in, const PdfOptions& options,
                                       const PageGrid& pages, const std::string& cost);
+
+// What every blueprint's "Save PDF" shares once the file is chosen: nothing
+// while another is being written (Busy), the file-in-use warning, the busy
+// flag held while `write` runs (an exception counts as a failed write), and
+// the result of writing: Saved, Cancelled, or Failed with the reason and any
+// drawing failure. Logs nothing: what a failure logs is the blueprint's.
+PdfOutcome RunPdfSave(const std::string& file, const LanguageTexts& texts, Prompter& prompter,
+                      Progress& progress, bool& pdfBusy, const std::string& errorCode,
+                      const std::function<PdfWritten()>& write);
 
 }  // namespace pdf
 

@@ -546,43 +546,16 @@ PdfWritten WritePegboardBlueprint(const std::string& file, const PegboardBluepri
 
 PdfOutcome SavePegboardPdf(const std::string& file, const PegboardBlueprintInputs& in, Prompter& prompter,
                            Progress& progress, Logbook& log, bool& pdfBusy) {
-  PdfOutcome outcome;
-  outcome.errorCode = errors::kPegboardPdf;
-  if (pdfBusy) return outcome;
   const LanguageTexts& texts = in.texts != nullptr ? *in.texts : LanguageTexts::BuiltinEnglish();
-  if (FileInUse(file)) {
-    prompter.Warn(texts.Iact(iact::TargetInUse) + "\n" + texts.Iact(iact::PrintingCancelled));
-    outcome.result = PdfSaveResult::FileInUse;
-    return outcome;
+  PdfOutcome outcome = pdf::RunPdfSave(file, texts, prompter, progress, pdfBusy, errors::kPegboardPdf,
+                                       [&] { return WritePegboardBlueprint(file, in, progress); });
+  // A drawing failure goes to the general error report, not the logbook.
+  if (outcome.result == PdfSaveResult::Failed && outcome.drawFailure.empty()) {
+    log.LogMessage(outcome.errorCode + ": " + outcome.error);
+    outcome.loggedCode = outcome.errorCode;
   }
-
-  pdfBusy = true;
-  struct ClearBusy {
-    bool& busy;
-    ~ClearBusy() { busy = false; }
-  } clearBusy{pdfBusy};
-
-  PdfWritten written;
-  try {
-    written = WritePegboardBlueprint(file, in, progress);
-  } catch (const std::exception& e) {
-    written.status = Error{e.what()};
-  } catch (...) {
-    written.status = Error{"Writing the PDF blueprint failed"};
-  }
-  outcome.drawFailure = std::move(written.drawFailure);
-  if (!written.status) {
-    outcome.error = written.status.error();
-    outcome.result = progress.Cancelled() ? PdfSaveResult::Cancelled : PdfSaveResult::Failed;
-    // A drawing failure goes to the general error report, not the logbook.
-    if (outcome.result == PdfSaveResult::Failed && outcome.drawFailure.empty()) {
-      log.LogMessage(outcome.errorCode + ": " + outcome.error);
-      outcome.loggedCode = outcome.errorCode;
-    }
-    return outcome;
-  }
-  outcome.result = PdfSaveResult::Saved;
-  outcome.openFile = true;
+  // Saved: the file is always opened, without a message.
+  outcome.openFile = outcome.result == PdfSaveResult::Saved;
   return outcome;
 }
 
