@@ -16,6 +16,7 @@
 #include "layout/Duplo.h"
 #include "layout/Ministeck.h"
 #include "layout/Pegboard.h"
+#include "output/MosaicPictures.h"
 #include "render/Renderer.h"
 
 namespace tessellora {
@@ -167,29 +168,29 @@ constexpr AutoSaveKind kFinishSave{90, errors::kAutoSave};
 constexpr AutoSaveKind kDuploSave{100, errors::kDuploAutoSave};
 constexpr AutoSaveKind kPegboardSave{100, errors::kPegboardAutoSave};
 
-// Saves the result beside the source picture in every format switched on;
+// Saves the result under the result base name in every format switched on;
 // a failed save logs the path's code and adds it to the outcome.
-void AutoSave(const ApplicationState& app, const AutoSaveKind& kind, Logbook& log, CreateOutcome& outcome) {
-  std::vector<std::string>& saved = outcome.savedFiles;
+void AutoSave(ApplicationState& app, const AutoSaveKind& kind, Logbook& log, CreateOutcome& outcome) {
   const MosaicSettings& s = app.settings;
-  if (!s.AutomaticSave || app.session.SourceFile.empty() || app.session.Result.empty()) return;
-  const std::string base = ResultBaseName(app.session.SourceFile);
-  const Image& result = app.session.Result;
+  MosaicSession& session = app.session;
+  if (!s.AutomaticSave || session.SourceFile.empty() || session.Result.empty()) return;
+  const std::string base = ResultBaseNameOf(session);
   const struct {
     bool on;
-    const char* extension;
-  } formats[] = {{s.SaveAsJPG, ".jpg"}, {s.SaveAsBMP, ".bmp"}, {s.SaveAsPNG, ".png"}};
-  for (const auto& format : formats) {
-    if (!format.on) continue;
-    const std::string file = base + format.extension;
-    const Status status = format.extension[1] == 'j'   ? SaveJpeg(result, file, kind.jpegQuality)
-                          : format.extension[1] == 'b' ? SaveBmp(result, file)
-                                                       : SavePng(result, file);
-    if (status) {
-      saved.push_back(file);
+    PictureFormat format;
+  } formats[] = {{s.SaveAsJPG, PictureFormat::Jpeg},
+                 {s.SaveAsBMP, PictureFormat::Bmp},
+                 {s.SaveAsPNG, PictureFormat::Png}};
+  for (const auto& [on, format] : formats) {
+    if (!on) continue;
+    const Result<std::string> saved = SaveMosaicPicture(session.Result, base, format, kind.jpegQuality);
+    if (saved) {
+      outcome.savedFiles.push_back(*saved);
+      session.SavedPicture = *saved;
     } else {
       log.LogMessage(kind.failure);
       outcome.failures.push_back(kind.failure);
+      outcome.saveErrors.push_back(saved.error());
     }
   }
 }

@@ -41,6 +41,7 @@ struct CreateOutcome {
   bool layoutComplete = false;
   std::vector<std::string> savedFiles;  // results saved automatically
   std::vector<std::string> failures;    // the error codes logged (errors::kAutoSave, ...)
+  std::vector<std::string> saveErrors;  // why automatic saves failed, each naming its file
   bool builderOffered = false;
   std::string costLabel;  // "Est. Cost: 12 EUR"
   // Colours that were ticked before and are not now: after a creation only

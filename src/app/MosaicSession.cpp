@@ -1,5 +1,6 @@
 #include "app/MosaicSession.h"
 
+#include "app/Sizes.h"
 #include "core/Files.h"
 #include "core/Numbers.h"
 #include "render/Renderer.h"
@@ -10,6 +11,12 @@ void MosaicSession::Reset() {
   SessionFolders keep = std::move(folders);
   *this = MosaicSession{};
   folders = std::move(keep);
+}
+
+std::string ResultBaseNameOf(const MosaicSession& session) {
+  if (!session.ResultBaseName.empty() && session.ResultBaseNameSource == session.SourceFile)
+    return session.ResultBaseName;
+  return ResultBaseName(session.SourceFile);
 }
 
 DatasetFiles DatasetFilesOf(const MosaicSession& session) {

@@ -44,6 +44,13 @@ struct MosaicSession {
   std::string DataFile = "Emergency.xml";
   std::string OldDataFile = "Emergency.xml";
   std::string SourceFile;
+  // The name chosen by "Save mosaic", without extension, and the source
+  // picture it was chosen for (see ResultBaseNameOf).
+  std::string ResultBaseName;
+  std::string ResultBaseNameSource;
+  // The last result picture saved, by hand or automatically: what "Show
+  // saved mosaic" opens; "" until one is saved.
+  std::string SavedPicture;
   std::string ProjectName = "MyProject";
   std::string CurrencyCode = "EUR";
   std::string LanguageName = "English";
@@ -112,6 +119,11 @@ struct MosaicSession {
   // are left as they are.
   void Reset();
 };
+
+// The name results are saved under, plus the format's extension: the one
+// "Save mosaic" chose while its source picture is still the current one, else
+// the source picture's own with "_Result" ("C:/P/cat_Result").
+std::string ResultBaseNameOf(const MosaicSession& session);
 
 // What the dataset reader needs from the session, bound to its fields.
 DatasetFiles DatasetFilesOf(const MosaicSession& session);

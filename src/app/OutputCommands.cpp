@@ -7,6 +7,7 @@
 #include "app/Sizes.h"
 #include "core/Files.h"
 #include "layout/Pegboard.h"
+#include "output/MosaicPictures.h"
 #include "output/PdfCanvas.h"
 
 namespace tessellora {
@@ -83,6 +84,17 @@ int PaperIndex(const std::string& name) {
   for (int i = 0; i < static_cast<int>(std::size(kPaperNames)); ++i)
     if (name == kPaperNames[i]) return i;
   return -1;
+}
+
+Result<std::string> SaveFinalMosaic(MosaicSession& session, const std::string& chosenName, int filterIndex) {
+  const std::string base = WithoutExtension(chosenName);
+  Result<std::string> saved = SaveMosaicPicture(session.Result, base, FormatOfSaveFilter(filterIndex), 90);
+  if (saved) {
+    session.ResultBaseName = base;
+    session.ResultBaseNameSource = session.SourceFile;
+    session.SavedPicture = *saved;
+  }
+  return saved;
 }
 
 }  // namespace tessellora

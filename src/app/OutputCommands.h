@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ApplicationState.h"
+#include "core/Result.h"
 #include "output/Blueprint.h"
 #include "output/PdfBlueprint.h"
 #include "output/PegboardBlueprint.h"
@@ -28,6 +29,14 @@ PegboardBlueprintInputs PegboardBlueprintInputsOf(const ApplicationState& app);
 // pegboard mosaic, else the Ministeck or brick blueprint with `options`.
 PdfOutcome SaveMosaicPdf(ApplicationState& app, const std::string& file, const PdfOptions& options,
                          Prompter& prompter, Progress& progress, bool& pdfBusy);
+
+// "Save mosaic" once a name is chosen: the format comes from the dialog's
+// filter (1-based, see FormatOfSaveFilter), never from the typed extension,
+// so "cat.png" saved with "All" writes cat.jpg (JPEG quality 90). The chosen
+// name without its extension becomes the result base name and the file the
+// saved picture, once the save succeeded. The file written, or an error
+// naming it and the cause.
+Result<std::string> SaveFinalMosaic(MosaicSession& session, const std::string& chosenName, int filterIndex);
 
 // The spreadsheet's cell label and line colour from the settings.
 XlsxOptions XlsxOptionsOf(const ApplicationState& app);

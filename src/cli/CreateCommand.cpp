@@ -437,6 +437,7 @@ int RunCreate(const CreateOptions& o, const CLI::App& cmd) {
   Written written;
   written.files = outcome.savedFiles;
   if (!outcome.failures.empty()) written.ok = false;  // an automatic save failed
+  for (const std::string& error : outcome.saveErrors) std::cerr << "error: " << error << "\n";
   WritePicturesAndProject(o, app, written);
   WriteBlueprints(o, app, prompter, progress, written);
   if (!WriteWantedLists(app, o.wanted, o.wantedCsv, "", written.files)) written.ok = false;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/CreateMosaic.h"
+#include "app/OutputCommands.h"
 #include "app/PictureIntake.h"
 #include "app/ProjectCommands.h"
 #include "app/StartUp.h"
@@ -62,7 +63,7 @@ TEST(CreateMosaic, MakesACompleteLayoutAndPicture) {
   EXPECT_TRUE(s.MosaicDone);
   EXPECT_EQ(s.Result.width(), 30 * 8);
   EXPECT_EQ(s.Result.height(), 20 * 8);
-  EXPECT_EQ(s.ColoursUsed, 4);  // red, blue, yellow, white
+  EXPECT_EQ(s.ColoursUsed, 4);               // red, blue, yellow, white
   EXPECT_EQ(outcome.coloursSwitchedOff, 4);  // of the eight colours ticked before
   EXPECT_EQ(f.app.table.ActiveCount(), 4);
   long long studs = 0;
@@ -249,7 +250,8 @@ TEST(CreateMosaic, TheDuploPathNeitherTurnsNorLimitsButKeepsTransparency) {
   EXPECT_EQ(f.app.session.ColoursUsed, 4);
   bool longBrick = false;
   for (int y = 0; y < f.app.session.Layout.Height(); ++y)
-    for (int x = 0; x < f.app.session.Layout.Width(); ++x) longBrick |= f.app.session.Layout(x, y).across == 4;
+    for (int x = 0; x < f.app.session.Layout.Width(); ++x)
+      longBrick |= f.app.session.Layout(x, y).across == 4;
   EXPECT_TRUE(longBrick);  // the red 2 x 4 along the wall
 
   f.app.settings.Sideways = false;
@@ -346,6 +348,42 @@ TEST(CreateMosaic, FinishingSavesResultsBesideThePicture) {
   EXPECT_TRUE(failed.completed);
   EXPECT_TRUE(f.app.log.Contains("Error E036"));
   EXPECT_EQ(failed.failures, std::vector<std::string>(2, "Error E036"));
+}
+
+// "Save mosaic": the filter chooses the format, the chosen name becomes the
+// base of later automatic saves until another picture is the source.
+TEST(CreateMosaic, SavedByHandUnderTheChosenName) {
+  CreateFixture f;
+  Progress progress;
+  ASSERT_TRUE(CreateMosaic(f.app, f.source, f.prompter, progress).completed);
+  MosaicSession& s = f.app.session;
+  EXPECT_EQ(ResultBaseNameOf(s), f.scratch.File("bands_Result"));
+
+  const Result<std::string> saved = SaveFinalMosaic(s, f.scratch.File("mine.png"), 1);  // "All"
+  ASSERT_TRUE(saved) << saved.error();
+  EXPECT_EQ(*saved, f.scratch.File("mine.jpg"));
+  EXPECT_EQ(test::ReadFile(*saved).rfind("\xFF\xD8", 0), 0u);  // a JPEG, whatever was typed
+  EXPECT_FALSE(FileExists(f.scratch.File("mine.png")));
+  EXPECT_EQ(s.SavedPicture, *saved);
+  ASSERT_TRUE(SaveFinalMosaic(s, f.scratch.File("mine.jpg"), 4));
+  EXPECT_TRUE(FileExists(f.scratch.File("mine.png")));
+  EXPECT_FALSE(FileExists(f.scratch.File("mine.jpg.png")));
+
+  f.app.settings.AutomaticSave = true;
+  f.app.settings.SaveAsPNG = false;
+  f.app.settings.SaveAsBMP = true;
+  const CreateOutcome again = CreateMosaic(f.app, f.source, f.prompter, progress);
+  EXPECT_EQ(again.savedFiles, std::vector<std::string>{f.scratch.File("mine.bmp")});
+  EXPECT_EQ(s.SavedPicture, f.scratch.File("mine.bmp"));
+
+  // A failed save names the file and keeps the name chosen before.
+  const Result<std::string> failed = SaveFinalMosaic(s, f.scratch.File("no/such/x.bmp"), 3);
+  ASSERT_FALSE(failed);
+  EXPECT_NE(failed.error().find(f.scratch.File("no/such/x.bmp")), std::string::npos) << failed.error();
+  EXPECT_EQ(ResultBaseNameOf(s), f.scratch.File("mine"));
+  // Another source picture saves under its own name again.
+  s.SourceFile = f.scratch.File("other.png");
+  EXPECT_EQ(ResultBaseNameOf(s), f.scratch.File("other_Result"));
 }
 
 }  // namespace
