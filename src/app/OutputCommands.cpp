@@ -97,4 +97,12 @@ Result<std::string> SaveFinalMosaic(MosaicSession& session, const std::string& c
   return saved;
 }
 
+Result<std::string> SavePosterPdf(const ApplicationState& app, const PosterRequest& request,
+                                  const std::string& file) {
+  const Result<std::string> pdf = PosterPdfText(app.session.Result, request);
+  if (!pdf) return Error{pdf.error()};
+  if (Status written = WriteFileAtomically(file, *pdf); !written) return Error{file + ": " + written.error()};
+  return file;
+}
+
 }  // namespace tessellora

@@ -9,6 +9,7 @@
 #include "output/Blueprint.h"
 #include "output/PdfBlueprint.h"
 #include "output/PegboardBlueprint.h"
+#include "output/PosterPdf.h"
 #include "output/XlsxBlueprint.h"
 
 namespace tessellora {
@@ -43,5 +44,10 @@ XlsxOptions XlsxOptionsOf(const ApplicationState& app);
 
 // The index of a paper name ("A4", "A3", "Letter", "Legal"); -1 for another.
 int PaperIndex(const std::string& name);
+
+// The result picture printed as a poster into `file` (atomically): the
+// file written, or why nothing was.
+Result<std::string> SavePosterPdf(const ApplicationState& app, const PosterRequest& request,
+                                  const std::string& file);
 
 }  // namespace tessellora

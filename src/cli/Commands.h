@@ -19,6 +19,7 @@ void AddPrepareCommand(CLI::App& app, ExitStatus& status);
 void AddBricklinkCommands(CLI::App& app, ExitStatus& status);
 void AddEditCommand(CLI::App& app, ExitStatus& status);
 void AddBeadsCommands(CLI::App& app, ExitStatus& status);
+void AddPosterCommand(CLI::App& app, ExitStatus& status);
 
 // Sub-commands of "table", registered by AddTableCommands.
 void AddTableEditCommands(CLI::App& table, ExitStatus& status);

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   tessellora::cli::AddBricklinkCommands(app, status);
   tessellora::cli::AddEditCommand(app, status);
   tessellora::cli::AddBeadsCommands(app, status);
+  tessellora::cli::AddPosterCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
