@@ -11,7 +11,9 @@ cli=./build/src/cli/tessellora-cli
   --png out/chelsea_Result.png --project out/chelsea_Project.xml \
   --pdf out/chelsea_Blueprint.pdf --xlsx out/chelsea_Blueprint.xlsx \
   --wanted out/chelsea_WantedList.xml --wanted-csv out/chelsea_WantedList.csv
+"$cli" poster out/chelsea_Project.xml --pages 2x2 --paper A4 out/chelsea_Poster.pdf
 "$cli" table info out/chelsea_Project.xml | tail -n 1
 echo "Outputs in out/: chelsea_Result.png (the mosaic), chelsea_Project.xml (project)," \
   "chelsea_Blueprint.pdf and chelsea_Blueprint.xlsx (blueprints)," \
-  "chelsea_WantedList.xml and .csv (the BrickLink wanted list), EmergencySet.xml"
+  "chelsea_WantedList.xml and .csv (the BrickLink wanted list)," \
+  "chelsea_Poster.pdf (a poster of 2 x 2 A4 sheets), EmergencySet.xml"

@@ -44,6 +44,7 @@ int RunPoster(const PosterOptions& o) {
   CliPrompter prompter(o.quiet, false);
   ApplicationState app;
   if (!StartUp(app, "", "", prompter)) return 1;
+  app.settings.AutomaticSave = false;  // only the poster asked for is written
   Progress progress;
   CreateOutcome outcome;
   {

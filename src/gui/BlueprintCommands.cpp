@@ -75,6 +75,7 @@ void BlueprintCommands::SavePdfTo(const QString& file, PdfOptions options) {
         // The pages drawn before a drawing failure are saved; the failure
         // itself goes to the logbook.
         if (!outcome->drawFailure.empty()) app_.log.LogMessage(outcome->drawFailure);
+        if (outcome->result == PdfSaveResult::Saved) lastPdf_ = file;
         // A viewer that cannot be started counts as a failed save command.
         if (outcome->result == PdfSaveResult::Saved && outcome->openFile &&
             !QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {

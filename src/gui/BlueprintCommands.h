@@ -37,6 +37,8 @@ class BlueprintCommands : public QObject {
   void SaveXlsxTo(const QString& file);
   void OpenSavedSpreadsheet();
   bool SpreadsheetSaved() const { return !lastSpreadsheet_.isEmpty(); }
+  // The PDF written last in this run; empty before the first.
+  const QString& LastPdf() const { return lastPdf_; }
 
  signals:
   // A blueprint has been written, or not; for the spreadsheet after
@@ -55,6 +57,7 @@ class BlueprintCommands : public QObject {
   QWidget* window_;
   bool pdfBusy_ = false;
   QString lastSpreadsheet_;
+  QString lastPdf_;
 };
 
 }  // namespace tessellora::gui

@@ -38,6 +38,7 @@
 #include "gui/CatalogueCommands.h"
 #include "gui/EditorCommands.h"
 #include "gui/NewTableCommands.h"
+#include "gui/PictureCommands.h"
 #include "gui/PreparationCommands.h"
 #include "gui/ResultPages.h"
 #include "gui/SettingsColumn.h"
@@ -84,6 +85,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     ShowState();  // the saved spreadsheet can be opened
     emit outputFinished(saved);
   });
+  pictures_ = new PictureCommands(app_, prompter_, worker_, *secondary_, this);
+  connect(pictures_, &PictureCommands::pictureSaved, this, &MainWindow::ShowState);
+  connect(pictures_, &PictureCommands::statusMessage, this,
+          [this](const QString& text) { statusBar()->showMessage(text); });
   catalogue_ = new CatalogueCommands(app_, prompter_, worker_, *secondary_, *pages_, this);
   connect(catalogue_, &CatalogueCommands::tableChanged, this, &MainWindow::ShowNewTable);
   connect(catalogue_, &CatalogueCommands::openTableRequested, this, &MainWindow::OpenColourTableCommand);
@@ -217,10 +222,18 @@ void MainWindow::BuildActions() {
       Separator(kMosaic),
       Command(kMosaic, "AmountCostBtn", intf::Amounts, "", &M::ShowCostSummary, kToolBar, When::MosaicReady),
       Command(kMosaic, "Builder", intf::Builder, "", &M::ShowBuilderCommand, kToolBar, When::BuilderOffered),
+      Separator(kMosaic),
+      Command(kMosaic, "Savemosaic1", intf::SaveMosaic, "Ctrl+Shift+S", &M::SaveMosaicCommand, kMenuOnly,
+              When::MosaicReady),
+      Command(kMosaic, "Showmosaic1", intf::ShowSavedMosaic, "", &M::ShowSavedMosaicCommand, kMenuOnly,
+              When::PictureSaved),
+      Command(kMosaic, "Printmosaic1", intf::PrintMosaic, "", &M::PrintMosaicCommand, kMenuOnly,
+              When::MosaicReady),
       Command(kBlueprints, "SavePDF", intf::SavePdf, "Ctrl+P", &M::SavePdfCommand, kToolBar,
               When::MosaicReady),
       Command(kBlueprints, "SaveXLSX", intf::SaveXlsx, "Ctrl+E", &M::SaveXlsxCommand, kToolBar,
               When::SpreadsheetPossible),
+      Command(kBlueprints, "OpenPDF1", intf::OpenSavedPdf, "", &M::OpenSavedPdfCommand, kMenuOnly, When::Idle),
       Command(kBlueprints, "Openxls1", intf::OpenSavedSpreadsheet, "", &M::OpenSavedSpreadsheetCommand,
               kMenuOnly, When::SpreadsheetSaved),
       Separator(kBlueprints),
@@ -496,6 +509,8 @@ bool MainWindow::Enabled(EnabledWhen when) const {
       return tessellora::MosaicReady(app_);
     case EnabledWhen::SpreadsheetSaved:
       return blueprints_->SpreadsheetSaved();
+    case EnabledWhen::PictureSaved:
+      return pictures_->PictureSaved();
     case EnabledWhen::RecentPictures:
       return !app_.recent.MenuEntries.empty();
     case EnabledWhen::BuilderOffered:
@@ -940,6 +955,22 @@ void MainWindow::SaveXlsxTo(const QString& file) {
 
 void MainWindow::OpenSavedSpreadsheetCommand() {
   blueprints_->OpenSavedSpreadsheet();
+}
+
+void MainWindow::SaveMosaicCommand() {
+  pictures_->AskAndSaveMosaic();
+}
+
+void MainWindow::ShowSavedMosaicCommand() {
+  pictures_->ShowSavedMosaic();
+}
+
+void MainWindow::OpenSavedPdfCommand() {
+  pictures_->OpenSavedPdf(blueprints_->LastPdf());
+}
+
+void MainWindow::PrintMosaicCommand() {
+  pictures_->PrintMosaic();
 }
 
 // --- closing ----------------------------------------------------------------

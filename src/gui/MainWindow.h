@@ -60,6 +60,7 @@ class BeadsCommands;
 class TableToolsCommands;
 class NewTableCommands;
 class BlueprintCommands;
+class PictureCommands;
 class BuilderCommands;
 class CatalogueCommands;
 class EditorCommands;
@@ -94,6 +95,12 @@ class MainWindow : public QMainWindow {
   void SaveXlsxTo(const QString& file);
   void OpenSavedSpreadsheetCommand();
   void ShowCostSummary();
+  // The result picture: saved, shown, printed (see PictureCommands).
+  void SaveMosaicCommand();
+  void ShowSavedMosaicCommand();
+  void OpenSavedPdfCommand();
+  void PrintMosaicCommand();
+  PictureCommands& pictures() const { return *pictures_; }
   // ShowBuilder: the Builder window, its layers built on the worker the
   // first time after a mosaic. False when ignored (work runs, no mosaic).
   bool ShowBuilder();
@@ -164,6 +171,7 @@ class MainWindow : public QMainWindow {
     Idle,                 // no work is running
     MosaicReady,          // idle, with a laid-out mosaic to deliver
     SpreadsheetSaved,     // idle, after a spreadsheet was saved in this run
+    PictureSaved,         // idle, after a mosaic picture was saved
     RecentPictures,       // idle, with pictures in the recent list
     BuilderOffered,       // idle, with a mosaic whose layers stay within BuilderMax (never a pegboard)
     SpreadsheetPossible,  // idle, with a mosaic that is not laid on a pegboard
@@ -321,6 +329,7 @@ class MainWindow : public QMainWindow {
   TableToolsCommands* tableTools_ = nullptr;
   NewTableCommands* newTable_ = nullptr;
   AddColoursCommands* addColours_ = nullptr;
+  PictureCommands* pictures_ = nullptr;
   StatusIndicators* status_ = nullptr;
 };
 

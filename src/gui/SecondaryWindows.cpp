@@ -10,12 +10,13 @@
 #include "lang/LanguageTexts.h"
 #include "lang/TextKeys.h"
 #include "output/ui/CostSummaryWindow.h"
+#include "output/ui/PrintOptionsWindow.h"
 
 namespace tessellora::gui {
 
 namespace {
 
-enum class Kind { Shell, Help, CostSummary, Bricklink, Builder, TableEditor };
+enum class Kind { Shell, Help, CostSummary, Bricklink, Builder, TableEditor, Print };
 
 struct Secondary {
   Kind kind;
@@ -25,13 +26,13 @@ struct Secondary {
 };
 
 // The colour table editor, the help window, the Builder, the BrickLink
-// window and the cost summary take their places among the windows not built
+// window, the print options and the cost summary take their places among the windows not built
 // yet.
 constexpr Secondary kWindows[] = {
     {Kind::TableEditor, "", 0, 0},
     {Kind::Builder, "", 0, 0},
     {Kind::Bricklink, "", 0, 0},
-    {Kind::Shell, "PrintForm", intf::PrintOptions, intf::WindowPurposes + 3},
+    {Kind::Print, "", 0, 0},
     {Kind::Shell, "AnalysisForm", intf::SourceAnalysis, intf::WindowPurposes + 4},
     {Kind::Shell, "InformationForm", intf::InformationPanel, intf::WindowPurposes + 5},
     {Kind::Shell, "ControlsForm", intf::Controls, intf::WindowPurposes + 6},
@@ -61,6 +62,10 @@ SecondaryWindows::SecondaryWindows(QWidget* mainWindow) {
         builderWindow_ = new BuilderWindow(mainWindow);
         windows_.push_back(builderWindow_);
         break;
+      case Kind::Print:
+        printWindow_ = new PrintOptionsWindow(mainWindow);
+        windows_.push_back(printWindow_);
+        break;
       case Kind::TableEditor:
         tableEditor_ = new ColourTableEditor(mainWindow);
         windows_.push_back(tableEditor_);
@@ -82,6 +87,7 @@ void SecondaryWindows::ApplyTexts(const LanguageTexts& t) {
   bricklinkWindow_->ApplyTexts(t);
   builderWindow_->ApplyTexts(t);
   tableEditor_->ApplyTexts(t);
+  printWindow_->ApplyTexts(t);
 }
 
 void SecondaryWindows::HideForDialog() {

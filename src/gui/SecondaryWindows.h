@@ -16,6 +16,7 @@ class BuilderWindow;
 class ColourTableEditor;
 class CostSummaryWindow;
 class LanguageTexts;
+class PrintOptionsWindow;
 }  // namespace tessellora
 
 namespace tessellora::gui {
@@ -40,6 +41,7 @@ class SecondaryWindows {
   BricklinkWindow* bricklinkWindow() const { return bricklinkWindow_; }
   BuilderWindow* builderWindow() const { return builderWindow_; }
   ColourTableEditor* tableEditor() const { return tableEditor_; }
+  PrintOptionsWindow* printWindow() const { return printWindow_; }
 
  private:
   std::vector<QWidget*> windows_;
@@ -49,6 +51,7 @@ class SecondaryWindows {
   BricklinkWindow* bricklinkWindow_ = nullptr;
   BuilderWindow* builderWindow_ = nullptr;
   ColourTableEditor* tableEditor_ = nullptr;
+  PrintOptionsWindow* printWindow_ = nullptr;
   std::vector<QWidget*> hidden_;
   int dialogDepth_ = 0;
 };

@@ -331,6 +331,25 @@ constexpr KeyText kInterface[] = {
     {662, "New colours"},
     {663, " Only custom colours"},
     {664, "Palette"},
+    // Saving and printing the mosaic picture.
+    {665, "Save mosaic"},
+    {666, "Show saved mosaic"},
+    {667, "Open saved PDF file"},
+    {668, "Print mosaic"},
+    {669, "All"},
+    {670, "Compressed bitmaps"},
+    {671, "Bitmaps"},
+    {672, "Portable Network Graphics"},
+    {673, "Page fill"},
+    {674, "Center the picture"},
+    {675, "Scale"},
+    {676, "Nr. of pages over width"},
+    {677, "Nr. of pages over height"},
+    {678, "Print"},
+    {679, "Print preview"},
+    {680, "Print to PDF file"},
+    {681, "Paper"},
+    {682, "Page layout"},
 };
 
 // [interactive]: messages, questions, status texts and dialog captions.
@@ -526,7 +545,13 @@ constexpr KeyText kInteractive[] = {
     {291, "Error found: red, green and blue are whole numbers from 0 to 255"},
     {292, "The new colour table has been saved as:"},
     {293, "At most 8 colour groups can be used."},
-    // Adding colours on the fly.
+    // Saving and printing the mosaic picture.
+    {294, "No mosaic picture has been saved yet."},
+    {295, "No PDF file has been saved yet."},
+    {296, "The saved file no longer exists:"},
+    {297, "The mosaic picture could not be saved:"},
+    {298, "The poster could not be written:"},
+    {299, "The poster has been written to:"},
 };
 
 // [tips]: the hints of the controls.

@@ -160,6 +160,13 @@ constexpr int ColourWithoutName = 290;     // "Error found: a colour has no name
 constexpr int ChannelsNotInFormat = 291;   // "Error found: red, green and blue are whole numbers ..."
 constexpr int NewTableSavedAs = 292;       // "The new colour table has been saved as:"
 constexpr int TooManyColourGroups = 293;   // "At most 8 colour groups can be used."
+// Saving and printing the mosaic picture.
+constexpr int NoPictureSaved = 294;        // "No mosaic picture has been saved yet."
+constexpr int NoPdfSaved = 295;            // "No PDF file has been saved yet."
+constexpr int SavedFileGone = 296;         // "The saved file no longer exists:"
+constexpr int PictureNotSaved = 297;       // "The mosaic picture could not be saved:"
+constexpr int PosterNotWritten = 298;      // "The poster could not be written:"
+constexpr int PosterWritten = 299;         // "The poster has been written to:"
 // Adding colours on the fly.
 constexpr int CustomColoursSaved = 41;  // "Custom colours have been saved in a data file"
 constexpr int OpenThisFileNow = 129;    // "Would you now like to open this file"
@@ -370,6 +377,25 @@ constexpr int AddColoursSwitch = 661;        // " Make a table of the picture's 
 constexpr int NewColours = 662;              // "New colours"
 constexpr int OnlyCustomColours = 663;       // " Only custom colours"
 constexpr int AddColoursPaletteLabel = 664;  // "Palette"
+// Saving and printing the mosaic picture.
+constexpr int SaveMosaic = 665;              // "Save mosaic"
+constexpr int ShowSavedMosaic = 666;         // "Show saved mosaic"
+constexpr int OpenSavedPdf = 667;            // "Open saved PDF file"
+constexpr int PrintMosaic = 668;             // "Print mosaic"
+constexpr int AllPictures = 669;             // "All"
+constexpr int JpegPictures = 670;            // "Compressed bitmaps"
+constexpr int BmpPictures = 671;             // "Bitmaps"
+constexpr int PngPictures = 672;             // "Portable Network Graphics"
+constexpr int PageFill = 673;                // "Page fill"
+constexpr int CenterPicture = 674;           // "Center the picture"
+constexpr int PrintScale = 675;              // "Scale"
+constexpr int PagesOverWidth = 676;          // "Nr. of pages over width"
+constexpr int PagesOverHeight = 677;         // "Nr. of pages over height"
+constexpr int PrintButton = 678;             // "Print"
+constexpr int PrintPreview = 679;            // "Print preview"
+constexpr int PrintToPdf = 680;              // "Print to PDF file"
+constexpr int PaperLabel = 681;              // "Paper"
+constexpr int PageLayoutGroup = 682;         // "Page layout"
 
 }  // namespace tessellora::intf
 

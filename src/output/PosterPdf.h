@@ -8,6 +8,7 @@
 
 #include "core/Image.h"
 #include "core/Result.h"
+#include "output/PosterLayout.h"
 
 namespace tessellora {
 
@@ -21,7 +22,17 @@ struct PosterRequest {
 };
 
 // The bytes of the PDF: across x down pages in print order (down the first
-// column, then the next).
+// column, then the next). The page picture has the shape of a page in the
+// chosen orientation; the sheets are turned to suit their tiles (see
+// PosterLandscape), so two landscape halves fill two portrait sheets.
 Result<std::string> PosterPdfText(const Image& result, const PosterRequest& request);
+
+// The result picture at its size on the page picture (Lanczos), made once
+// for all sheets of a print.
+Image PosterPicture(const Image& result, const PageLayout& page);
+
+// One sheet's picture: its tile of the white page picture holding the
+// poster picture, stretched (nearest neighbour) to the tile's size.
+Image PosterSheetPicture(const Image& posterPicture, const PageLayout& page, const PosterTile& tile);
 
 }  // namespace tessellora
