@@ -6,7 +6,8 @@
 // own PDF button.
 //
 // With TESSELLORA_LOOK_DIR set, the print options window is saved as a PNG
-// picture there, and the poster printed through the Qt printer as a PDF.
+// picture there with the Mosaic menu, and the poster printed through the Qt
+// printer as a PDF.
 
 #include <QAction>
 #include <QComboBox>
@@ -15,7 +16,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTimer>
+#include <QApplication>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -121,6 +128,7 @@ void PrintingTest::savedPicturesAndPdfsOpenInTheDesktopsViewer() {
   auto* show = window->findChild<QAction*>("Showmosaic1");
   auto* openPdf = window->findChild<QAction*>("OpenPDF1");
   QVERIFY(show && openPdf && window->findChild<QAction*>("Savemosaic1")->isEnabled());
+  QCOMPARE(show->text(), QString("Show saved mosaic"));
 
   // The automatic save (PNG by default) enabled "Show saved mosaic".
   const QString automatic = home_->filePath("chelsea_Result.png");
@@ -202,7 +210,15 @@ void PrintingTest::printOptionsAreKeptBetweenOpeningsAndPrintAPoster() {
   options.verSpin()->setValue(2);
   options.paperBox()->setCurrentText("A3");
   const QString look = qEnvironmentVariable("TESSELLORA_LOOK_DIR");
-  if (!look.isEmpty()) options.grab().save(QDir(look).filePath("print-options.png"));
+  if (!look.isEmpty()) {
+    options.grab().save(QDir(look).filePath("print-options.png"));
+    for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
+      if (menu->actions().contains(print)) {
+        menu->popup(window->mapToGlobal(QPoint(100, 30)));
+        menu->grab().save(QDir(look).filePath("mosaic-menu.png"));
+        menu->hide();
+      }
+  }
 
   // Cancel hides it; the next opening keeps the choices and starts the
   // scale at its maximum again.
@@ -228,8 +244,32 @@ void PrintingTest::printOptionsAreKeptBetweenOpeningsAndPrintAPoster() {
   if (printed >= 0) QCOMPARE(printed, 6);
   if (!look.isEmpty()) QFile::copy(home_->filePath("printed.pdf"), QDir(look).filePath("printed-poster.pdf"));
 
+  // The print preview shows the six sheets; closing it closes the window.
+  int previewed = 0;
+  QTimer poll;
+  poll.setInterval(50);
+  connect(&poll, &QTimer::timeout, this, [&previewed, &look] {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    auto* sheets = dialog ? dialog->findChild<QPrintPreviewWidget*>() : nullptr;
+    if (!sheets || sheets->pageCount() == 0) return;
+    previewed = sheets->pageCount();
+    if (!look.isEmpty()) {
+      dialog->resize(900, 700);
+      sheets->setViewMode(QPrintPreviewWidget::AllPagesView);
+      dialog->grab().save(QDir(look).filePath("print-preview.png"));
+    }
+    dialog->reject();
+  });
+  poll.start();
+  window->pictures().Preview();
+  poll.stop();
+  QCOMPARE(previewed, 6);
+  QVERIFY(!options.isVisible());
+
   // The window's PDF button writes the same poster by the command line's
   // code, and the window closes.
+  print->trigger();
+  QVERIFY(options.isVisible());
   QVERIFY(window->pictures().PrintToPdf(home_->filePath("poster.pdf")));
   QVERIFY(!options.isVisible());
   const int written = PdfPages(home_->filePath("poster.pdf"));
