@@ -29,6 +29,20 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// What a print takes from the print options window, which leaves the top
+// while the system's dialogs are up; the printer prepared from it.
+struct PrintJob {
+  PrintChoices choices;
+  Image result;
+};
+
+PrintJob TakePrintJob(PrintOptionsWindow& window, QPrinter& printer) {
+  PrintJob job{window.Choices(), window.result()};
+  window.hide();
+  PreparePrinter(printer, job.choices);
+  return job;
+}
+
 }  // namespace
 
 PictureCommands::PictureCommands(ApplicationState& app, GuiPrompter& prompter, WorkerThread& worker,
@@ -133,21 +147,13 @@ void PictureCommands::PrintMosaic() {
   printWindow_->raise();
 }
 
-void PictureCommands::SetUpPrinter(QPrinter& printer) const {
-  PreparePrinter(printer, printWindow_->Choices());
-}
-
 void PictureCommands::ClosePrintWindow() {
   printWindow_->CancelPrinting();
 }
 
 void PictureCommands::Print() {
-  const PrintChoices choices = printWindow_->Choices();
-  const Image result = printWindow_->result();
-  // The window leaves the top while the system's dialog is up.
-  printWindow_->hide();
   QPrinter printer(QPrinter::HighResolution);
-  SetUpPrinter(printer);
+  const PrintJob job = TakePrintJob(*printWindow_, printer);
   QPrintDialog dialog(&printer, window_);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -155,20 +161,17 @@ void PictureCommands::Print() {
   secondary_.HideForDialog();
   const bool accepted = dialog.exec() == QDialog::Accepted;
   secondary_.ShowAfterDialog();
-  if (accepted && !PrintPoster(printer, result, choices))
+  if (accepted && !PrintPoster(printer, job.result, job.choices))
     prompter_.Warn(app_.texts.Iact(iact::PosterNotWritten) + "\n" + printer.printerName().toStdString());
   ClosePrintWindow();
 }
 
 void PictureCommands::Preview() {
-  const PrintChoices choices = printWindow_->Choices();
-  const Image result = printWindow_->result();
-  printWindow_->hide();
   QPrinter printer(QPrinter::HighResolution);
-  SetUpPrinter(printer);
+  const PrintJob job = TakePrintJob(*printWindow_, printer);
   QPrintPreviewDialog dialog(&printer, window_);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-          [&result, choices](QPrinter* shown) { PrintPoster(*shown, result, choices); });
+          [&job](QPrinter* shown) { PrintPoster(*shown, job.result, job.choices); });
   secondary_.HideForDialog();
   dialog.exec();
   secondary_.ShowAfterDialog();

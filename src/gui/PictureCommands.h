@@ -9,7 +9,6 @@
 #include <QString>
 #include <string>
 
-class QPrinter;
 class QWidget;
 
 namespace tessellora {
@@ -68,7 +67,6 @@ class PictureCommands : public QObject {
   // Opens `file` in the desktop's viewer; tells the user when there is none
   // (`noneKey`), when the file went, or when no program opens it.
   void OpenInViewer(const QString& file, int noneKey);
-  void SetUpPrinter(QPrinter& printer) const;
   void ClosePrintWindow();
 
   ApplicationState& app_;

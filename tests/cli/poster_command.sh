@@ -22,7 +22,7 @@ pdftoppm -r 36 "$work/p.pdf" "$work/sheet"
 convert "$work/m.png" "$work/m.ppm"
 
 python3 - "$work" << 'PY' || fail "the sheets do not show the picture's tiles"
-import math, sys
+import sys
 work = sys.argv[1]
 
 def ppm(path):
@@ -42,8 +42,8 @@ def at(img, x, y):
     i = 3 * (y * width + x)
     return pixels[i:i + 3]
 
-def rnd(v):  # rounding half away from zero, as the program does
-    return int(math.floor(v + 0.5))
+def rnd(v):  # halves to even, as the program rounds
+    return round(v)
 
 mosaic = ppm(f"{work}/m.ppm")
 w, h = mosaic[0], mosaic[1]
