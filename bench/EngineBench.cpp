@@ -1,6 +1,6 @@
 // ResampleAndMatch at three mosaic sizes with the built-in table (8 colours)
-// and a 150-colour table, from the sample photo at 1296 pixels, and the
-// matches of colour limiting.
+// and a 150-colour table, from the sample photo at 1296 pixels, with each
+// colour metric, and the matches of colour limiting.
 
 #include <benchmark/benchmark.h>
 
@@ -11,13 +11,15 @@
 namespace tessellora::bench {
 namespace {
 
-void MatchBench(benchmark::State& state, const ColourTable& table, bool useHue) {
+void MatchBench(benchmark::State& state, const ColourTable& table, bool useHue,
+                ColourMetric metric = ColourMetric::Rgb) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const Image& photo = SamplePhoto();
   MosaicSettings settings;
   settings.AutoCrop = false;
   settings.UseHue = useHue;
+  settings.Metric = metric;
   MatchRequest request;
   request.width = width;
   request.height = height;
@@ -39,6 +41,10 @@ void BM_ResampleAndMatch_150(benchmark::State& state) {
 }
 void BM_ResampleAndMatch_150_Hue(benchmark::State& state) {
   MatchBench(state, WideTable(), true);
+}
+// The 150 colours measured by each metric (0 RGB, 1 CIE76, 2 CIE94, 3 CIEDE2000).
+void BM_ResampleAndMatch_150_Metric(benchmark::State& state) {
+  MatchBench(state, WideTable(), false, static_cast<ColourMetric>(state.range(2)));
 }
 
 // The matches of colour limiting at width x height studs from the 150-colour
@@ -94,6 +100,11 @@ BENCHMARK(BM_LimitingMatches)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ResampleAndMatch_150_Hue)->Args({1296, 1130})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResampleAndMatch_150_Metric)
+    ->ArgsProduct({{96}, {84}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1296}, {1130}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tessellora::bench

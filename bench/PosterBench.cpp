@@ -54,7 +54,11 @@ void BM_PosterPdf(benchmark::State& state) {
   }
   state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
 }
-BENCHMARK(BM_PosterPdf)->ArgNames({"across", "down"})->Args({1, 1})->Args({3, 2})->Args({5, 5})->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_PosterPdf)
+    ->ArgNames({"across", "down"})
+    ->Args({1, 1})
+    ->Args({3, 2})
+    ->Args({5, 5})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

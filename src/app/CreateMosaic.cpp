@@ -316,6 +316,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
 
   CreatingGuard creating(s);
   outcome.started = true;
+  s.Quality = {};
   const int activeBefore = t.ActiveCount();
   s.NotCancelled = true;
   progress.Reset();
@@ -414,6 +415,7 @@ CreateOutcome CreateMosaic(ApplicationState& app, const SourcePicture& source, P
     if (ok) {
       s.Matched = std::move(match.matched);
       s.Grid = std::move(match.grid);
+      s.Quality = MeasureMatchQuality(reuse.Resampled(), s.Matched, t);
       ok = FitAndRender(app, source, s.Matched, progress, hooks, duplo, halving ? &*halving : nullptr);
     }
   }

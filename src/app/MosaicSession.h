@@ -9,6 +9,7 @@
 #include "bricklink/Catalogue.h"
 #include "core/Image.h"
 #include "core/MosaicSettings.h"
+#include "engine/MatchQuality.h"
 #include "engine/ResampleAndMatch.h"
 #include "layout/BrickFitting.h"
 #include "layout/BrickKind.h"
@@ -102,6 +103,10 @@ struct MosaicSession {
   // Results.
   MosaicGrid Grid;         // colour index per stud from matching
   Image Matched;           // one pixel per stud in table colours
+  // How close the matched colours look to the picture, per stud; empty when
+  // the mosaic was not matched from a picture (a reopened project, a
+  // pegboard, the DUPLO path).
+  MatchQuality Quality;
   LayoutGrid Layout;       // placed bricks
   LayoutGrid SavedLayout;  // layout read from a project
   CellBrickMap Cells;      // per stud the brick that covers it

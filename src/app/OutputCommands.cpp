@@ -34,6 +34,10 @@ BlueprintInputs BlueprintInputsOf(const ApplicationState& app) {
   in.SetPrice = app.settings.SetPrice;
   in.StripPrice = app.settings.StripPrice;
   in.MinisteckCost = s.MinisteckCost;
+  if (!s.Quality.empty()) {
+    in.MeanDeltaE2000 = s.Quality.meanDeltaE2000;
+    in.P95DeltaE2000 = s.Quality.p95DeltaE2000;
+  }
   in.SizeText = SizeLabel(s, app.table, app.preferences.Metric, 0,
                           ImageMB(s.MosaicWidth, s.MosaicHeight, s.StudPixels), app.texts);
   return in;

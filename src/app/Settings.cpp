@@ -87,6 +87,8 @@ void ReadMosaicChoices(const IniFile& ini, MosaicSettings& s) {
   s.ColourMode = ReadIntegerIn(ini, kMosaic, "ColourMode", 0, kColourModes - 1, ds.ColourMode);
   s.DitherMix = ReadFloatIn(ini, kMosaic, "DitherMix", 0, 100, ds.DitherMix);
   s.UseHue = ini.ReadBool(kMosaic, "UseHue", ds.UseHue);
+  s.Metric = ColourMetricOfName(ini.ReadString(kMosaic, "ColourMetric", ColourMetricName(ds.Metric)))
+                 .value_or(ds.Metric);
   s.UseCartoon = ini.ReadBool(kMosaic, "UseCartoon", ds.UseCartoon);
   s.CartoonColours = ReadIntegerIn(ini, kMosaic, "CartoonColours", 1, 250, ds.CartoonColours);
   s.Iterate = ini.ReadBool(kMosaic, "IterateToTarget", ds.Iterate);
@@ -114,6 +116,7 @@ void WriteMosaicChoices(const MosaicSettings& s, IniFile& ini) {
   ini.WriteInteger(kMosaic, "ColourMode", s.ColourMode);
   ini.WriteFloat(kMosaic, "DitherMix", s.DitherMix);
   ini.WriteBool(kMosaic, "UseHue", s.UseHue);
+  ini.WriteString(kMosaic, "ColourMetric", ColourMetricName(s.Metric));
   ini.WriteBool(kMosaic, "UseCartoon", s.UseCartoon);
   ini.WriteInteger(kMosaic, "CartoonColours", s.CartoonColours);
   ini.WriteBool(kMosaic, "IterateToTarget", s.Iterate);

@@ -71,6 +71,19 @@ bool StartUp(ApplicationState& app, const std::string& tableFile, const std::str
   return true;
 }
 
+nlohmann::json QualityJson(const MatchQuality& quality, const ColourTable& table) {
+  const auto fixed = [](double value) { return std::round(value * 10000) / 10000; };
+  nlohmann::json colours = nlohmann::json::array();
+  for (const ColourQuality& colour : quality.perColour)
+    colours.push_back({{"index", colour.colour},
+                       {"name", table.ColourNames[static_cast<size_t>(colour.colour)]},
+                       {"studs", colour.studs},
+                       {"meanDeltaE2000", fixed(colour.meanDeltaE2000)}});
+  return {{"meanDeltaE2000", fixed(quality.meanDeltaE2000)},
+          {"p95DeltaE2000", fixed(quality.p95DeltaE2000)},
+          {"perColour", colours}};
+}
+
 nlohmann::json BricksUsedJson(const ColourTable& t, long long& total) {
   nlohmann::json bricks = nlohmann::json::array();
   total = 0;
@@ -147,6 +160,8 @@ void AddMatchingOptions(CLI::App& cmd, MatchOptions& o, bool pictureRequired) {
   cmd.add_option("--dither-mix", o.ditherMix, "Dither mix in percent (colour mode 2)")
       ->check(CLI::Range(0.0, 100.0));
   cmd.add_flag("--hue", o.hue, "Include the hue in colour matching");
+  cmd.add_option("--metric", o.metric, "Colour distance of matching (the hue term belongs to rgb)")
+      ->check(CLI::IsMember({"rgb", "cie76", "cie94", "ciede2000"}, CLI::ignore_case));
   cmd.add_option("--limit", o.limit, "Limit to N colours")->check(CLI::Range(1, 250));
   cmd.add_option("--cartoon", o.cartoon, "Keep only the K most used colours")->check(CLI::Range(1, 10000));
   cmd.add_flag("--no-autocrop", o.noAutocrop, "Stretch instead of cropping to the mosaic's proportions");
@@ -187,6 +202,7 @@ void ApplyMatchingOptions(const MatchOptions& o, const CLI::App& cmd, const Sour
   if (given("--colour-mode")) s.ColourMode = o.colourMode;
   if (given("--dither-mix")) s.DitherMix = o.ditherMix;
   if (given("--hue")) s.UseHue = true;
+  if (given("--metric")) s.Metric = ColourMetricOfName(o.metric).value_or(ColourMetric::Rgb);
   if (given("--limit")) {
     s.SetLimit = true;
     s.MaxColours = o.limit;

@@ -12,6 +12,7 @@
 #include "cli/CliPrompter.h"
 #include "core/Progress.h"
 #include "core/Result.h"
+#include "engine/MatchQuality.h"
 
 namespace tessellora::cli {
 
@@ -36,6 +37,11 @@ bool WriteWantedLists(ApplicationState& app, const std::string& xml, const std::
 // list them ({shape, size, colour, colourNumber, count}); `total` gets the
 // number of pieces.
 nlohmann::json BricksUsedJson(const ColourTable& table, long long& total);
+
+// The colour accuracy of a mosaic as the --json summaries give it:
+// {meanDeltaE2000, p95DeltaE2000, perColour: [{index, name, studs,
+// meanDeltaE2000}]}, the differences rounded to four decimals.
+nlohmann::json QualityJson(const MatchQuality& quality, const ColourTable& table);
 
 // "the question "…" was answered No (--yes answers Yes)" for the questions
 // the prompter declined, or "" when it declined none.
@@ -79,11 +85,13 @@ struct MatchOptions {
   int colourMode = 0;
   double ditherMix = 100;
   bool hue = false;
+  std::string metric = "rgb";
   int limit = 0;
   int cartoon = 0;
   bool noAutocrop = false;
   bool rotate = false;
   std::string png;
+  std::string referencePng;  // match: the picture the colours are measured against
   bool json = false;
   bool quiet = false;
   std::vector<int> colourGroups;  // rainbow positions 0..180

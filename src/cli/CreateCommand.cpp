@@ -130,6 +130,7 @@ nlohmann::json Summary(const ApplicationState& app, const CreateOutcome& outcome
                             {"layoutComplete", outcome.layoutComplete},
                             {"written", written}};
   if (t.LibraryName == Library::Ministeck) summary["ministeck"] = MinisteckJson(app);
+  if (!s.Quality.empty()) summary["quality"] = QualityJson(s.Quality, t);
   if (InPegboardMode(app)) {
     const std::string label = PegboardLabel(FileNameOf(app.settings.Pegboard));
     summary["pegboard"] = {

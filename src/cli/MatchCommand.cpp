@@ -147,13 +147,21 @@ int RunMatch(const MatchOptions& o, const CLI::App* command) {
   }
   Progress progress;
   MatchResult result;
+  const bool measure = o.json || !o.referencePng.empty();
+  Image reference;
   {
     ProgressBar bar(progress, o.quiet || o.json);
     progress.SetLabel("Finding the best matching colours");
+    if (loaded->resampled && measure) reference = loaded->image;
     result = loaded->resampled
                  ? MatchResampled(std::move(loaded->image), app.table, request, progress, app.log)
                  : ResampleAndMatch(source.picture, app.table, request, progress, app.log);
   }
+  // The picture at one pixel per stud, as matching cut and resized it.
+  if (measure && reference.empty())
+    reference = TransparencyMask(source.picture, request.width, request.height, s, selection);
+  for (int y = 0; y < reference.height(); ++y)
+    for (int x = 0; x < reference.width(); ++x) reference.at(x, y) |= 0xFF000000u;
   const std::optional<Result<std::string>> written = rowWriter ? rowWriter->Finish() : std::nullopt;
   for (const std::string& line : app.log.Lines()) std::cerr << line << "\n";
   if (!result.completed) {
@@ -169,6 +177,12 @@ int RunMatch(const MatchOptions& o, const CLI::App* command) {
   if (auto status = save(); !status) {
     std::cerr << "error: " << status.error() << "\n";
     return 1;
+  }
+  if (!o.referencePng.empty()) {
+    if (const Status saved = SavePng(reference, o.referencePng); !saved) {
+      std::cerr << "error: " << saved.error() << "\n";
+      return 1;
+    }
   }
   if (o.json) {
     std::vector<int> studs(static_cast<size_t>(app.table.ColourCount), 0);
@@ -192,7 +206,10 @@ int RunMatch(const MatchOptions& o, const CLI::App* command) {
     std::cout << nlohmann::json{{"width", result.matched.width()},
                                 {"height", result.matched.height()},
                                 {"table", app.session.DataFile},
-                                {"colours", colours}}
+                                {"colours", colours},
+                                {"quality",
+                                 QualityJson(MeasureMatchQuality(reference, result.matched, app.table),
+                                             app.table)}}
                      .dump(2)
               << "\n";
   } else if (!o.quiet) {
@@ -209,7 +226,9 @@ void AddMatchCommand(CLI::App& app, ExitStatus& status) {
   auto* cmd = app.add_subcommand("match", "Resample a picture to one pixel per stud and match the colours");
   AddMatchingOptions(*cmd, o);
   cmd->add_option("--png", o.png, "Matched picture to write, one pixel per stud")->required();
-  cmd->add_flag("--json", o.json, "Print the size and the studs per colour as JSON");
+  cmd->add_option("--reference-png", o.referencePng,
+                  "The picture resampled to one pixel per stud, which the colours are measured against");
+  cmd->add_flag("--json", o.json, "Print the size, the studs per colour and the colour accuracy as JSON");
   cmd->callback([&status, cmd] { status.value = RunMatch(o, cmd); });
 }
 

@@ -83,6 +83,7 @@ nlohmann::ordered_json Listing(const ApplicationState& app) {
   nlohmann::ordered_json mosaic = {{"ColourMode", s.ColourMode},
                                    {"DitherMix", s.DitherMix},
                                    {"UseHue", s.UseHue},
+                                   {"ColourMetric", ColourMetricName(s.Metric)},
                                    {"UseCartoon", s.UseCartoon},
                                    {"CartoonColours", s.CartoonColours},
                                    {"IterateToTarget", s.Iterate},

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ColourScience.h"
+
 namespace tessellora {
 
 // The largest mosaic side in studs (across or down); pictures are reduced to
@@ -70,6 +72,8 @@ struct MosaicSettings {
   int ColourMode = 0;    // 0..7
   double DitherMix = 100;
   bool UseHue = false;
+  // The colour distance of matching: RGB by default, or a CIELAB metric.
+  ColourMetric Metric = ColourMetric::Rgb;
   bool UseCartoon = false;
   int CartoonColours = 8;
 

@@ -35,8 +35,9 @@ int NearestColourEuclid(const ColourTable& table, const std::vector<uint8_t>& ac
   return std::max(best, 0);
 }
 
-ColourMatcher::ColourMatcher(const ColourTable& table, const std::vector<uint8_t>& active, bool useHue)
-    : count_(table.ColourCount), useHue_(useHue) {
+ColourMatcher::ColourMatcher(const ColourTable& table, const std::vector<uint8_t>& active, bool useHue,
+                             ColourMetric metric)
+    : count_(table.ColourCount), useHue_(useHue && metric == ColourMetric::Rgb), metric_(metric) {
   const auto n = static_cast<size_t>(count_);
   red_.resize(n);
   green_.resize(n);
@@ -51,6 +52,7 @@ ColourMatcher::ColourMatcher(const ColourTable& table, const std::vector<uint8_t
     green_[c] = static_cast<int16_t>(k.green);
     blue_[c] = static_cast<int16_t>(k.blue);
     hue_[c] = static_cast<int16_t>(HueStep(k));
+    if (metric_ != ColourMetric::Rgb) lab_.push_back(LabOf(k));
     excluded_[c] = c < active.size() && active[c] != 0 ? 0 : kExcludedDistance;
     if (excluded_[c] == 0) {
       activeRed_.push_back(red_[c]);
@@ -68,7 +70,18 @@ ColourMatcher::ColourMatcher(const ColourTable& table, const std::vector<uint8_t
   }
 }
 
+int32_t ColourMatcher::PerceptualDistance(const Lab& pixel, int c) const {
+  const double distance = tessellora::PerceptualDistance(metric_, pixel, lab_[static_cast<size_t>(c)]);
+  return static_cast<int32_t>(std::lround(distance * kPerceptualScale));
+}
+
 void ColourMatcher::Distances(const Rgb& p, int32_t* out) const {
+  if (metric_ != ColourMetric::Rgb) {
+    const Lab pixel = LabOf(p);
+    for (int c = 0; c < count_; ++c)
+      out[c] = excluded_[static_cast<size_t>(c)] != 0 ? kExcludedPerceptual : PerceptualDistance(pixel, c);
+    return;
+  }
   const int pr = p.red;
   const int pg = p.green;
   const int pb = p.blue;
@@ -180,9 +193,28 @@ int ColourMatcher::Best(const Rgb& pixel) const {
   return Best(pixel, alone);
 }
 
+int ColourMatcher::BestPerceptual(const Rgb& pixel, bool& alone) const {
+  if (activeIndex_.empty()) return CandidateOrder(pixel)[1] - 1;
+  const Lab lab = LabOf(pixel);
+  thread_local std::vector<int32_t> distances;
+  distances.resize(activeIndex_.size());
+  int32_t least = kExcludedPerceptual;
+  for (size_t k = 0; k < activeIndex_.size(); ++k) {
+    distances[k] = PerceptualDistance(lab, activeIndex_[k]);
+    least = std::min(least, distances[k]);
+  }
+  thread_local std::vector<int> tied;
+  tied.clear();
+  for (size_t k = 0; k < activeIndex_.size(); ++k)
+    if (distances[k] == least) tied.push_back(activeIndex_[k]);
+  alone = tied.size() == 1;
+  return alone ? tied.front() : FirstOfTied(tied, count_);
+}
+
 int ColourMatcher::Best(const Rgb& pixel, bool& alone) const {
   alone = false;
   if (count_ <= 0) return 0;
+  if (metric_ != ColourMetric::Rgb) return BestPerceptual(pixel, alone);
   const int n = static_cast<int>(activeRed_.size());
   if (n > 0) {
     // A unique minimum among the active colours is what the candidate sort

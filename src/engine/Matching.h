@@ -1,7 +1,7 @@
 #pragma once
 // Colour matching: every pixel to its nearest active table colour with a
-// Manhattan distance in RGB plus an optional hue term, ties decided by the
-// candidate Shell sort.
+// Manhattan distance in RGB plus an optional hue term, or with a perceptual
+// distance in CIELAB, ties decided by the candidate Shell sort.
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Colour.h"
+#include "core/ColourScience.h"
 #include "core/Image.h"
 #include "core/Progress.h"
 #include "tables/ColourTable.h"
@@ -19,6 +20,11 @@ namespace tessellora {
 
 // Distance given to colours that may not be chosen.
 inline constexpr int32_t kExcludedDistance = 100000;
+// Perceptual distances take part in the candidate sort as whole numbers of
+// 1/10000 of a unit, so that colours within 0.00005 of each other tie;
+// colours that may not be chosen are beyond any of them.
+inline constexpr double kPerceptualScale = 10000.0;
+inline constexpr int32_t kExcludedPerceptual = 1 << 30;
 
 // Circular distance of two hue steps on the 255-step circle, 0..128.
 // Defined here so that the matching loops inline it, whether they hold the
@@ -41,7 +47,10 @@ class ColourMatcher {
  public:
   // `active` marks the colours that may be chosen (the table's Active marks
   // or any other set); inactive colours take part at kExcludedDistance.
-  ColourMatcher(const ColourTable& table, const std::vector<uint8_t>& active, bool useHue);
+  // A perceptual metric measures in CIELAB with the pixel as the reference
+  // (CIE94 is not symmetric); the hue term belongs to the RGB distance only.
+  ColourMatcher(const ColourTable& table, const std::vector<uint8_t>& active, bool useHue,
+                ColourMetric metric = ColourMetric::Rgb);
 
   // The index of the colour the candidate sort puts first for this pixel.
   int Best(const Rgb& pixel) const;
@@ -54,18 +63,25 @@ class ColourMatcher {
   std::array<int, 3> BestThree(const Rgb& pixel) const;
 
   int ColourCount() const { return count_; }
+  ColourMetric Metric() const { return metric_; }
   bool IsActive(int c) const { return excluded_[static_cast<size_t>(c)] == 0; }
   // Display value (0xFFRRGGBB) of a colour.
   uint32_t Value(int c) const { return values_[static_cast<size_t>(c)]; }
 
  private:
   void Distances(const Rgb& pixel, int32_t* out) const;
+  // The perceptual distance of the pixel to colour c in whole 1/10000 units.
+  int32_t PerceptualDistance(const Lab& pixel, int c) const;
+  // Best() with a perceptual metric.
+  int BestPerceptual(const Rgb& pixel, bool& alone) const;
   // The candidate sort over every colour: entries 1..n hold colour index + 1
   // of the candidates, nearest first. Per thread, reused from pixel to pixel.
   const std::vector<int32_t>& CandidateOrder(const Rgb& pixel) const;
 
   int count_ = 0;
   bool useHue_ = false;
+  ColourMetric metric_ = ColourMetric::Rgb;
+  std::vector<Lab> lab_;  // every colour in CIELAB, for the perceptual metrics
   std::vector<int16_t> red_, green_, blue_, hue_;
   // The active colours alone, padded to a multiple of 16 with colours too
   // far away to ever be nearest; their table indices in activeIndex_.

@@ -129,6 +129,7 @@ struct MatchReuse::Kept {
     bool iterate = false;
     int maxColours = 0;
     bool useHue = false;
+    ColourMetric metric = ColourMetric::Rgb;
     std::vector<Rgb> colours;
     friend bool operator==(const Key&, const Key&) = default;
   };
@@ -148,6 +149,10 @@ struct MatchReuse::Kept {
 
 MatchReuse::MatchReuse() : kept_(std::make_unique<Kept>()) {}
 MatchReuse::~MatchReuse() = default;
+
+const Image& MatchReuse::Resampled() const {
+  return kept_->resampled;
+}
 
 namespace {
 
@@ -169,6 +174,7 @@ MatchReuse::Kept::Key KeyOf(const Image& working, int width, int height, const M
   key.iterate = settings.Iterate;
   key.maxColours = settings.MaxColours;
   key.useHue = settings.UseHue;
+  key.metric = settings.Metric;
   const auto colours = static_cast<size_t>(std::max(0, table.ColourCount));
   key.colours.assign(
       table.ColourRGB.begin(),
@@ -196,7 +202,7 @@ void MatchToTable(const Image& picture, const ColourTable& table, const MosaicSe
   // candidate order of every stud.
   const bool keep = kept && kept->prepared && &picture == &*kept->prepared && !wantRanked;
   try {
-    const ColourMatcher matcher(table, table.Active, settings.UseHue);
+    const ColourMatcher matcher(table, table.Active, settings.UseHue, settings.Metric);
     if (!keep) {
       if (kept) kept->match.reset();
       MatchOutput out =
@@ -290,7 +296,7 @@ void MatchPrepared(const Image& picture, const ColourTable& table, const MatchRe
   }
   if (!result.completed) return;
 
-  if (settings.UseCartoon) CartoonReduction(result, table, settings.CartoonColours, progress);
+  if (settings.UseCartoon) CartoonReduction(result, table, settings.CartoonColours, progress, settings.Metric);
   if (request.replacementPicture) {
     if (auto replacement = request.replacementPicture()) result.matched = std::move(*replacement);
   }
@@ -384,7 +390,8 @@ Image ResampleAndPrepare(const Image& working, int width, int height, const Mosa
   return picture;
 }
 
-void CartoonReduction(MatchResult& result, const ColourTable& table, int keep, Progress& progress) {
+void CartoonReduction(MatchResult& result, const ColourTable& table, int keep, Progress& progress,
+                      ColourMetric metric) {
   const int n = table.ColourCount;
   if (n <= 0) return;
   const MosaicGrid& grid = result.grid;
@@ -406,7 +413,7 @@ void CartoonReduction(MatchResult& result, const ColourTable& table, int keep, P
   // Colours still counted take part; removed and unused ones do not.
   std::vector<uint8_t> counted(static_cast<size_t>(n));
   for (int c = 0; c < n; ++c) counted[static_cast<size_t>(c)] = count[static_cast<size_t>(c) + 1] > 0 ? 1 : 0;
-  const ColourMatcher matcher(table, counted, false);
+  const ColourMatcher matcher(table, counted, false, metric);
 
   std::vector<int> replacement(static_cast<size_t>(n), -1);
   progress.SetMaximum(grid.Height() - 1);

@@ -46,7 +46,7 @@ struct MatchRequest {
   int width = 0;   // mosaic width in studs
   int height = 0;  // mosaic height in studs
   // Reads AutoCrop, Sideways, ResizeMethod, ColourMode, DitherMix, SetLimit,
-  // Iterate, MaxColours, UseHue, UseCartoon, CartoonColours, ApplyMosaic.
+  // Iterate, MaxColours, UseHue, Metric, UseCartoon, CartoonColours, ApplyMosaic.
   const MosaicSettings* settings = nullptr;
   CropSelection* selection = nullptr;  // updated by the automatic crop
   bool wantRanked = false;             // best, second and third colour pictures
@@ -93,6 +93,9 @@ class MatchReuse {
 
   struct Kept;
   Kept& kept() { return *kept_; }
+  // The picture cut and resized to one pixel per stud, before any colour
+  // mode: what the matched colours are measured against. Empty before a call.
+  const Image& Resampled() const;
 
  private:
   std::unique_ptr<Kept> kept_;
@@ -130,8 +133,9 @@ Image ResampleAndPrepare(const Image& working, int width, int height, const Mosa
                          const ColourTable& table, Progress& progress, Logbook& log);
 
 // Keeps the `keep` most used colours of the first pass and moves every stud
-// of the others to the nearest remaining colour (RGB distance only). The
-// grid keeps the first-pass colours.
-void CartoonReduction(MatchResult& result, const ColourTable& table, int keep, Progress& progress);
+// of the others to the nearest remaining colour (by `metric`, without the
+// hue term). The grid keeps the first-pass colours.
+void CartoonReduction(MatchResult& result, const ColourTable& table, int keep, Progress& progress,
+                      ColourMetric metric = ColourMetric::Rgb);
 
 }  // namespace tessellora

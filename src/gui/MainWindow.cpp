@@ -312,6 +312,10 @@ void MainWindow::BuildPanels() {
   connect(colours_, &ColourPanel::ditherMixChosen, this,
           [this](int percent) { app_.settings.DitherMix = percent; });
   connect(colours_, &ColourPanel::hueToggled, this, [this](bool on) { app_.settings.UseHue = on; });
+  connect(colours_, &ColourPanel::metricChosen, this, [this](int metric) {
+    app_.settings.Metric = static_cast<ColourMetric>(metric);
+    ShowState();  // the hue term belongs to the RGB distance
+  });
   connect(colours_, &ColourPanel::cartoonToggled, this, [this](bool on) {
     app_.settings.UseCartoon = on;
     ShowState();

@@ -350,6 +350,16 @@ constexpr KeyText kInterface[] = {
     {680, "Print to PDF file"},
     {681, "Paper"},
     {682, "Page layout"},
+    // Perceptual matching and the colour accuracy of a mosaic.
+    {683, "Colour distance"},
+    {684, "RGB"},
+    {685, "CIE76 (Lab)"},
+    {686, "CIE94"},
+    {687, "CIEDE2000"},
+    {688, "Colour accuracy (\u0394E2000)"},
+    {689, "mean"},
+    {690, "95 % within"},
+    {691, "The colour error of every stud: dark blue is close to the picture, red is far from it."},
 };
 
 // [interactive]: messages, questions, status texts and dialog captions.

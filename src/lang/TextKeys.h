@@ -396,6 +396,13 @@ constexpr int PrintPreview = 679;            // "Print preview"
 constexpr int PrintToPdf = 680;              // "Print to PDF file"
 constexpr int PaperLabel = 681;              // "Paper"
 constexpr int PageLayoutGroup = 682;         // "Page layout"
+// Perceptual matching and the colour accuracy of a mosaic.
+constexpr int ColourDistance = 683;          // "Colour distance"
+constexpr int ColourMetrics = 684;           // "RGB", "CIE76 (Lab)", "CIE94", "CIEDE2000" (684..687)
+constexpr int ColourAccuracy = 688;          // "Colour accuracy (ΔE2000)"
+constexpr int AccuracyMean = 689;            // "mean"
+constexpr int AccuracyP95 = 690;             // "95 % within"
+constexpr int ErrorHeatMapHint = 691;        // "The colour error of every stud: ..."
 
 }  // namespace tessellora::intf
 

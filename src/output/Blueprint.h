@@ -36,6 +36,10 @@ struct BlueprintInputs {
   // Sets times the set price plus strips times the strip price, in the
   // currency (a Ministeck table's pieces cost nothing of their own).
   float MinisteckCost = 0.0f;
+  // How close the colours come to the picture (mean and 95th percentile of
+  // the CIEDE2000 per stud); below 0 when the mosaic was not measured.
+  double MeanDeltaE2000 = -1;
+  double P95DeltaE2000 = -1;
 };
 
 }  // namespace tessellora

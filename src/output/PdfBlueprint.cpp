@@ -734,7 +734,7 @@ std::vector<ProjectLine> ProjectLines(const BlueprintInputs& in, const PdfOption
   // The size text without its leading label and the ": " after it.
   const size_t sizeStart = sizeLabel.size() + 2;
   const std::string studs = texts.Iact(iact::Studs);
-  return {
+  std::vector<ProjectLine> lines = {
       {3, "Date:", BlueprintDate(options.Date)},
       {4, texts.Iact(iact::EstimatedCost) + ":", cost},
       {5, sizeLabel + ":", in.SizeText.size() > sizeStart ? in.SizeText.substr(sizeStart) : ""},
@@ -745,6 +745,12 @@ std::vector<ProjectLine> ProjectLines(const BlueprintInputs& in, const PdfOption
       {8, texts.Iact(iact::AmountOfColours) + ":", Format("%d", in.table->ActiveCount())},
       {10, texts.Iact(iact::BasePlateIds) + ":", ""},
   };
+  if (in.MeanDeltaE2000 >= 0)
+    lines.insert(lines.end() - 1, {9, texts.Intf(intf::ColourAccuracy) + ":",
+                                   Format("%s %.2f, %s %.2f", texts.Intf(intf::AccuracyMean).c_str(),
+                                          in.MeanDeltaE2000, texts.Intf(intf::AccuracyP95).c_str(),
+                                          in.P95DeltaE2000)});
+  return lines;
 }
 
 }  // namespace pdf

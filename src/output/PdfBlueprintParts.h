@@ -76,8 +76,9 @@ struct ProjectLine {
   std::string label;
   std::string value;
 };
-// Date, cost, size, mosaic size, pages, colours and the title of the page
-// map, one a line; the cost is given already written out.
+// Date, cost, size, mosaic size, pages, colours, the colour accuracy (when
+// measured) and the title of the page map, one a line; the cost is given
+// already written out.
 std::vector<ProjectLine> ProjectLines(const BlueprintInputs& in, const PdfOptions& options,
                                       const PageGrid& pages, const std::string& cost);
 

@@ -229,6 +229,7 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   s.ColourMode = 2;
   s.DitherMix = 37.5;
   s.UseHue = true;
+  s.Metric = ColourMetric::Ciede2000;
   s.UseCartoon = true;
   s.CartoonColours = 9;
   s.Iterate = true;
@@ -312,6 +313,7 @@ TEST(Settings, EveryKeyReadsBackAsWritten) {
   EXPECT_EQ(t.ColourMode, 2);
   EXPECT_EQ(t.DitherMix, 37.5);
   EXPECT_TRUE(t.UseHue);
+  EXPECT_EQ(t.Metric, ColourMetric::Ciede2000);
   EXPECT_TRUE(t.UseCartoon);
   EXPECT_EQ(t.CartoonColours, 9);
   EXPECT_TRUE(t.Iterate);
@@ -371,7 +373,7 @@ TEST(Settings, SaveWritesItsKeysAndKeepsTheRestOfTheFile) {
                              "FilterColor",         "KeyTolerance",    "KeyFeather",     "MinisteckSetPrice",
                              "MinisteckStripPrice", "MinisteckSeed",   "UseArtkal",      "UseHama",
                              "UsePerler",           "UseNabbi",        "ApplyPegboard",  "Pegboard",
-                             "PegSizeCorrection"}));
+                             "PegSizeCorrection", "ColourMetric"}));
   EXPECT_EQ(keySet(fresh.Keys("Bricklink")), std::set<std::string>{"UpdateSource"});
   EXPECT_EQ(fresh.ReadString("Settings", "MaxColours", ""), "70");
   EXPECT_EQ(fresh.ReadString("Settings", "PlateColor", ""), "FFFFFF");

@@ -123,15 +123,17 @@ TEST(RematchAfterSwitchingOff, EqualsANewPassRoundAfterRound) {
     for (int i = 0; i < width * height; ++i) pixels.push_back({level(), level(), level()});
     const Image picture = PictureOf(width, height, pixels);
     const bool useHue = seed % 2 == 0;
+    // Every third seed measures in CIEDE2000.
+    const ColourMetric metric = seed % 3 == 0 ? ColourMetric::Ciede2000 : ColourMetric::Rgb;
     Progress progress;
     std::vector<uint8_t> alone;
     MatchOutput kept =
-        MatchPicture(picture, ColourMatcher(table, table.Active, useHue), false, progress, &alone);
+        MatchPicture(picture, ColourMatcher(table, table.Active, useHue, metric), false, progress, &alone);
     ASSERT_TRUE(kept.completed);
     while (table.ActiveCount() > 1) {
       for (int off = 0; off < 4; ++off) table.Active[random() % table.Active.size()] = 0;
       if (table.ActiveCount() == 0) table.Active[0] = 1;
-      const ColourMatcher matcher(table, table.Active, useHue);
+      const ColourMatcher matcher(table, table.Active, useHue, metric);
       ASSERT_TRUE(RematchAfterSwitchingOff(picture, matcher, kept, alone, progress));
       std::vector<uint8_t> freshAlone;
       const MatchOutput fresh = MatchPicture(picture, matcher, false, progress, &freshAlone);
@@ -172,6 +174,39 @@ TEST(ColourMatcher, ASharedLeastDistanceGoesToTheSortsFirst) {
     notLowest += lowest >= 0 && expected != lowest ? 1 : 0;
   }
   EXPECT_GT(notLowest, 0);  // the cases that tell the sort from "lowest index first"
+}
+
+// The perceptual metrics measure in Lab with the pixel as the reference. A
+// green pixel (77, 138, 51) against dark blue, turquoise, white and black:
+// RGB 144, 243, 499, 266; CIE76 81.59, 50.74, 72.18, 74.67; CIE94 48.24,
+// 34.91, 50.67, 54.16; CIEDE2000 47.75, 31.03, 42.79, 45.61 (worked out by
+// hand from the published formulas).
+TEST(ColourMatcher, PerceptualMetricsRankByTheirLabDistance) {
+  ColourTable table = TableOf({{57, 57, 94}, {96, 213, 200}, {255, 255, 255}, {0, 0, 0}});
+  const Rgb green{77, 138, 51};
+  const struct {
+    ColourMetric metric;
+    std::array<int, 3> three;
+  } cases[] = {{ColourMetric::Rgb, {0, 1, 3}},
+               {ColourMetric::Cie76, {1, 2, 3}},
+               {ColourMetric::Cie94, {1, 0, 2}},
+               {ColourMetric::Ciede2000, {1, 2, 3}}};
+  for (const auto& c : cases) {
+    const ColourMatcher matcher(table, table.Active, false, c.metric);
+    bool alone = false;
+    EXPECT_EQ(matcher.Best(green, alone), c.three[0]) << ColourMetricName(c.metric);
+    EXPECT_TRUE(alone);
+    EXPECT_EQ(matcher.BestThree(green), c.three) << ColourMetricName(c.metric);
+  }
+  // The hue term belongs to the RGB distance; an inactive colour is never
+  // chosen; a colour the table holds twice ties, and the first one wins.
+  EXPECT_EQ(ColourMatcher(table, table.Active, true, ColourMetric::Ciede2000).Best(green), 1);
+  table.Active[1] = 0;
+  EXPECT_EQ(ColourMatcher(table, table.Active, false, ColourMetric::Ciede2000).Best(green), 2);
+  const ColourTable twice = TableOf({{0, 0, 0}, {96, 213, 200}, {96, 213, 200}});
+  bool alone = true;
+  EXPECT_EQ(ColourMatcher(twice, twice.Active, false, ColourMetric::Cie76).Best(green, alone), 1);
+  EXPECT_FALSE(alone);
 }
 
 TEST(MatchPicture, TiesNoActiveColourAndGreyWithHue) {

@@ -50,6 +50,7 @@ class MosaicPanelsTest : public QObject {
   void afterAMosaicTheListCountsPiecesAndTheColoursCanBeHadBack();
   void aMinisteckTableShowsItsOptionsAndPricesItsLayout();
   void beadBrandsMakeATableAndAPegboardShapesTheMosaic();
+  void theColourDistanceAndTheAccuracyOfTheMosaic();
 
  private:
   std::unique_ptr<QTemporaryDir> home_;
@@ -290,6 +291,38 @@ void MosaicPanelsTest::aMinisteckTableShowsItsOptionsAndPricesItsLayout() {
     window->grab().save(QDir(look).filePath("ministeck-window.png"));
     panel->grab().save(QDir(look).filePath("ministeck-panel.png"));
   }
+}
+
+// The colour distance chooses the metric (the hue term only with RGB);
+// after a mosaic the panel gives its colour accuracy and the error map.
+void MosaicPanelsTest::theColourDistanceAndTheAccuracyOfTheMosaic() {
+  auto window = StartedWindow();
+  tessellora::ColourPanel* panel = window->colourPanel();
+  QComboBox* metric = panel->metricCombo();
+  QCOMPARE(metric->count(), 4);
+  QCOMPARE(metric->currentText(), QString("RGB"));
+  QVERIFY(panel->hueSwitch()->isEnabled());
+  metric->setCurrentIndex(3);
+  QCOMPARE(window->app().settings.Metric, tessellora::ColourMetric::Ciede2000);
+  QVERIFY(!panel->hueSwitch()->isEnabled());
+  QVERIFY(panel->accuracyLabel()->text().isEmpty());
+
+  const QString picture = home_->filePath("chelsea.png");
+  QVERIFY(QFile::copy(QStringLiteral(TESSELLORA_SAMPLE_PICTURE), picture));
+  QVERIFY(window->OpenPicture(picture));
+  window->sizePanel()->widthSpin()->setValue(40);
+  QVERIFY(window->StartCreate());
+  QTRY_VERIFY_WITH_TIMEOUT(!window->IsCreating(), kGenerousWait);
+  const tessellora::MatchQuality& quality = window->app().session.Quality;
+  QCOMPARE(quality.width, 40);
+  const QString accuracy = panel->accuracyLabel()->text();
+  QVERIFY2(accuracy.startsWith(QString::fromUtf8("Colour accuracy (\u0394E2000): mean ")), qPrintable(accuracy));
+  QVERIFY(accuracy.contains(QString::number(quality.meanDeltaE2000, 'f', 2)));
+  QVERIFY(panel->heatMap()->isVisible());
+  QCOMPARE(panel->heatMap()->pixmap().width(), 200);  // 40 studs, 5 pixels each
+
+  const QString look = qEnvironmentVariable("TESSELLORA_LOOK_DIR");
+  if (!look.isEmpty()) panel->grab().save(QDir(look).filePath("colour-panel-accuracy.png"));
 }
 
 void MosaicPanelsTest::beadBrandsMakeATableAndAPegboardShapesTheMosaic() {

@@ -10,6 +10,7 @@
 // printer as a PDF.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -21,8 +22,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
-#include <QApplication>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -30,6 +29,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 #include <cmath>
@@ -37,9 +37,9 @@
 
 #include "GuiTestSupport.h"
 #include "app/ui/SizePanels.h"
-#include "output/ui/OutputPanels.h"
 #include "gui/MainWindow.h"
 #include "gui/PictureCommands.h"
+#include "output/ui/OutputPanels.h"
 #include "output/ui/PosterPrinting.h"
 #include "output/ui/PrintOptionsWindow.h"
 

@@ -17,6 +17,7 @@
 #include "app/Sizes.h"
 #include "core/Numbers.h"
 #include "engine/ColourMode.h"
+#include "engine/MatchQuality.h"
 #include "lang/TextKeys.h"
 
 namespace tessellora {
@@ -26,6 +27,8 @@ namespace {
 // The colours a cartoon keeps, as the settings file holds them.
 constexpr int kMinCartoonColours = 1;
 constexpr int kMaxCartoonColours = 250;
+constexpr int kColourMetrics = 4;   // RGB, CIE76, CIE94, CIEDE2000
+constexpr int kHeatMapWidth = 200;  // the error map's most pixels across
 // The colour's name rides along with its item: the item's text may carry the
 // pieces the mosaic uses.
 constexpr int kNameRole = Qt::UserRole + 1;
@@ -78,6 +81,10 @@ ColourPanel::ColourPanel(QWidget* parent)
   ditherMix_->setSuffix(QStringLiteral(" %"));
   hue_ = new QCheckBox;
   hue_->setObjectName("CBUseHue");
+  metricLabel_ = new QLabel;
+  metric_ = new QComboBox;
+  metric_->setObjectName("MetricCombo");
+  for (int m = 0; m < kColourMetrics; ++m) metric_->addItem(QString());
   cartoon_ = new QCheckBox;
   cartoon_->setObjectName("CBCartoon");
   cartoonColours_ = new QSpinBox;
@@ -94,6 +101,10 @@ ColourPanel::ColourPanel(QWidget* parent)
   colours_->addAction(resetAction_);
   colours_->setContextMenuPolicy(Qt::ActionsContextMenu);
   coloursUsed_ = new QLabel;
+  accuracy_ = new QLabel;
+  accuracy_->setObjectName("AccuracyLabel");
+  heatMap_ = new QLabel;
+  heatMap_->setObjectName("ErrorHeatMap");
   cost_ = new QLabel;
   amounts_ = new QPushButton;
   amounts_->setObjectName("AmountsBtn");
@@ -105,14 +116,18 @@ ColourPanel::ColourPanel(QWidget* parent)
   grid->addWidget(colourMode_, 1, 1);
   grid->addWidget(ditherMixLabel_, 2, 0);
   grid->addWidget(ditherMix_, 2, 1, Qt::AlignLeft);
-  grid->addWidget(hue_, 3, 0, 1, 2);
-  grid->addWidget(cartoon_, 4, 0);
-  grid->addWidget(cartoonColours_, 4, 1, Qt::AlignLeft);
-  grid->addWidget(colours_, 5, 0, 1, 2);
-  grid->addWidget(resetButton_, 6, 1, Qt::AlignRight);
-  grid->addWidget(coloursUsed_, 7, 0, 1, 2);
-  grid->addWidget(cost_, 8, 0);
-  grid->addWidget(amounts_, 8, 1, Qt::AlignRight);
+  grid->addWidget(metricLabel_, 3, 0);
+  grid->addWidget(metric_, 3, 1);
+  grid->addWidget(hue_, 4, 0, 1, 2);
+  grid->addWidget(cartoon_, 5, 0);
+  grid->addWidget(cartoonColours_, 5, 1, Qt::AlignLeft);
+  grid->addWidget(colours_, 6, 0, 1, 2);
+  grid->addWidget(resetButton_, 7, 1, Qt::AlignRight);
+  grid->addWidget(coloursUsed_, 8, 0);
+  grid->addWidget(accuracy_, 8, 1);
+  grid->addWidget(heatMap_, 9, 0, 1, 2, Qt::AlignLeft);
+  grid->addWidget(cost_, 10, 0);
+  grid->addWidget(amounts_, 10, 1, Qt::AlignRight);
   grid->setColumnStretch(1, 1);
 
   connect(resize_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -123,6 +138,9 @@ ColourPanel::ColourPanel(QWidget* parent)
   });
   connect(ditherMix_, &QSpinBox::valueChanged, this, &ColourPanel::ditherMixChosen);
   connect(hue_, &QCheckBox::toggled, this, &ColourPanel::hueToggled);
+  connect(metric_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) emit metricChosen(index);
+  });
   connect(cartoon_, &QCheckBox::toggled, this, &ColourPanel::cartoonToggled);
   connect(cartoonColours_, &QSpinBox::valueChanged, this, &ColourPanel::cartoonColoursChosen);
   connect(resetButton_, &QPushButton::clicked, this, &ColourPanel::resetColoursClicked);
@@ -140,6 +158,9 @@ void ColourPanel::ApplyPanelTexts(const LanguageTexts& t) {
   amounts_->setText(Q(t.Intf(intf::Amounts)));
   ditherMixLabel_->setText(Q(t.Intf(intf::DitherMix)));
   hue_->setText(Q(t.Intf(intf::IncludeHue)));
+  metricLabel_->setText(Q(t.Intf(intf::ColourDistance)));
+  RelabelItems(metric_, Texts(t, intf::ColourMetrics, kColourMetrics));
+  heatMap_->setToolTip(Q(t.Intf(intf::ErrorHeatMapHint)));
   cartoon_->setText(Q(t.Intf(intf::CartoonColours)));
   resetButton_->setText(Q(t.Intf(intf::UseAllColoursAgain)));
   resetAction_->setText(Q(t.Intf(intf::UseAllColoursAgain)));
@@ -147,10 +168,10 @@ void ColourPanel::ApplyPanelTexts(const LanguageTexts& t) {
   RelabelItems(colourMode_, Texts(t, intf::ColourModes, kColourModes));
 
   const std::pair<QWidget*, int> hints[] = {
-      {resize_, tips::ResizeMethod},       {colourMode_, tips::ColourMode},
-      {ditherMix_, tips::DitherMix},       {hue_, tips::IncludeHue},
-      {cartoon_, tips::CartoonColours},    {cartoonColours_, tips::CartoonColourCount},
-      {colours_, tips::ColourList},        {resetButton_, tips::UseAllColoursAgain},
+      {resize_, tips::ResizeMethod},    {colourMode_, tips::ColourMode},
+      {ditherMix_, tips::DitherMix},    {hue_, tips::IncludeHue},
+      {cartoon_, tips::CartoonColours}, {cartoonColours_, tips::CartoonColourCount},
+      {colours_, tips::ColourList},     {resetButton_, tips::UseAllColoursAgain},
   };
   for (const auto& [widget, key] : hints) widget->setToolTip(Q(t.Tips(key)));
   resetAction_->setToolTip(Q(t.Tips(tips::UseAllColoursAgain)));
@@ -159,21 +180,25 @@ void ColourPanel::ApplyPanelTexts(const LanguageTexts& t) {
 void ColourPanel::Show(const ApplicationState& app) {
   const MosaicSettings& s = app.settings;
   {
-    const QSignalBlocker blockers[] = {QSignalBlocker(resize_), QSignalBlocker(colourMode_),
-                                       QSignalBlocker(ditherMix_), QSignalBlocker(hue_),
-                                       QSignalBlocker(cartoon_), QSignalBlocker(cartoonColours_)};
+    const QSignalBlocker blockers[] = {QSignalBlocker(resize_),        QSignalBlocker(colourMode_),
+                                       QSignalBlocker(ditherMix_),     QSignalBlocker(hue_),
+                                       QSignalBlocker(metric_),        QSignalBlocker(cartoon_),
+                                       QSignalBlocker(cartoonColours_)};
     resize_->setCurrentIndex(std::clamp(s.ResizeMethod, 0, kResizeMethods - 1));
     colourMode_->setCurrentIndex(std::clamp(s.ColourMode, 0, kColourModes - 1));
     // A field that already shows the value keeps the text being typed.
     if (ditherMix_->value() != Round(s.DitherMix)) ditherMix_->setValue(Round(s.DitherMix));
     hue_->setChecked(s.UseHue);
+    metric_->setCurrentIndex(static_cast<int>(s.Metric));
     cartoon_->setChecked(s.UseCartoon);
     if (cartoonColours_->value() != s.CartoonColours) cartoonColours_->setValue(s.CartoonColours);
   }
   ditherMix_->setEnabled(s.ColourMode == kColourDithered);
   ditherMixLabel_->setEnabled(s.ColourMode == kColourDithered);
   cartoonColours_->setEnabled(s.UseCartoon);
+  hue_->setEnabled(s.Metric == ColourMetric::Rgb);  // the hue term belongs to the RGB distance
   ShowColours(app);
+  ShowAccuracy(app);
   const bool canReset = !app.session.Creating && SomeColourSwitchedOff(app.table);
   resetButton_->setEnabled(canReset);
   resetAction_->setEnabled(canReset);
@@ -216,6 +241,50 @@ void ColourPanel::ShowColours(const ApplicationState& app) {
     item->setText(used > 0 ? QStringLiteral("%1  (%2)").arg(name(i)).arg(used) : name(i));
     item->setCheckState(i < t.Active.size() && t.Active[i] ? Qt::Checked : Qt::Unchecked);
   }
+}
+
+void ColourPanel::ShowAccuracy(const ApplicationState& app) {
+  const MatchQuality& quality = app.session.Quality;
+  if (quality.empty() || app.session.Creating) {
+    accuracy_->clear();
+    heatMap_->clear();
+    heatMap_->hide();
+    return;
+  }
+  const LanguageTexts& t = app.texts;
+  accuracy_->setText(QStringLiteral("%1: %2 %3, %4 %5")
+                         .arg(Q(t.Intf(intf::ColourAccuracy)), Q(t.Intf(intf::AccuracyMean)))
+                         .arg(quality.meanDeltaE2000, 0, 'f', 2)
+                         .arg(Q(t.Intf(intf::AccuracyP95)))
+                         .arg(quality.p95DeltaE2000, 0, 'f', 2));
+  // At most 200 pixels across, each stud a sharp block of at least a pixel.
+  const QImage map = ErrorHeatMap(quality);
+  const int scale = std::max(1, kHeatMapWidth / std::max(1, map.width()));
+  const QImage shown = map.width() * scale > kHeatMapWidth
+                           ? map.scaledToWidth(kHeatMapWidth, Qt::SmoothTransformation)
+                           : map.scaled(map.width() * scale, map.height() * scale);
+  heatMap_->setPixmap(QPixmap::fromImage(shown));
+  heatMap_->show();
+}
+
+QImage ErrorHeatMap(const MatchQuality& quality) {
+  QImage map(std::max(1, quality.width), std::max(1, quality.height), QImage::Format_RGB32);
+  map.fill(Qt::black);
+  // The ramp's stops: error, red, green, blue.
+  constexpr double kStops[][4] = {{0, 20, 40, 120}, {5, 40, 170, 70}, {10, 240, 220, 40}, {20, 220, 30, 30}};
+  for (int y = 0; y < quality.height; ++y) {
+    for (int x = 0; x < quality.width; ++x) {
+      const double error = quality.ErrorAt(x, y);
+      size_t k = 1;
+      while (k + 1 < std::size(kStops) && error > kStops[k][0]) ++k;
+      const double f = std::clamp((error - kStops[k - 1][0]) / (kStops[k][0] - kStops[k - 1][0]), 0.0, 1.0);
+      auto channel = [&](int i) {
+        return static_cast<int>(kStops[k - 1][i] + f * (kStops[k][i] - kStops[k - 1][i]));
+      };
+      map.setPixel(x, y, qRgb(channel(1), channel(2), channel(3)));
+    }
+  }
+  return map;
 }
 
 void ColourPanel::ShowColoursUsed(const LanguageTexts& texts, int used) {

@@ -1,10 +1,13 @@
 #pragma once
 // The main window's "Colours" panel: how the picture is resized and its
-// colours are matched (the colour mode with its dither mix, the hue factor,
-// cartoon colours), the table's colours with the ones in use ticked and the
-// pieces the mosaic uses of each, how many colours the mosaic uses and its
-// estimated cost, and the button of the cost summary.
+// colours are matched (the colour mode with its dither mix, the colour
+// distance, the hue factor, cartoon colours), the table's colours with the
+// ones in use ticked and the pieces the mosaic uses of each, how many
+// colours the mosaic uses and how close they come to the picture (with a
+// small map of the error per stud), its estimated cost, and the button of
+// the cost summary.
 
+#include <QImage>
 #include <QString>
 
 #include "app/ui/PanelGroup.h"
@@ -18,6 +21,12 @@ class QPushButton;
 class QSpinBox;
 
 namespace tessellora {
+
+struct MatchQuality;
+
+// The error of every stud as a picture of one pixel per stud: CIEDE2000 0
+// dark blue, through green (5) and yellow (10) to red (20 and more).
+QImage ErrorHeatMap(const MatchQuality& quality);
 
 class ColourPanel : public PanelGroup {
   Q_OBJECT
@@ -43,6 +52,9 @@ class ColourPanel : public PanelGroup {
   QPushButton* amountsButton() const { return amounts_; }
   QSpinBox* ditherMixSpin() const { return ditherMix_; }
   QCheckBox* hueSwitch() const { return hue_; }
+  QComboBox* metricCombo() const { return metric_; }
+  QLabel* accuracyLabel() const { return accuracy_; }
+  QLabel* heatMap() const { return heatMap_; }
   QCheckBox* cartoonSwitch() const { return cartoon_; }
   QSpinBox* cartoonSpin() const { return cartoonColours_; }
   QPushButton* resetColoursButton() const { return resetButton_; }
@@ -52,6 +64,7 @@ class ColourPanel : public PanelGroup {
   void colourModeChosen(int mode);
   void ditherMixChosen(int percent);
   void hueToggled(bool on);
+  void metricChosen(int metric);
   void cartoonToggled(bool on);
   void cartoonColoursChosen(int colours);
   // The user ticked (or cleared) colour `index` of the table.
@@ -66,6 +79,7 @@ class ColourPanel : public PanelGroup {
 
  private:
   void ShowColours(const ApplicationState& app);
+  void ShowAccuracy(const ApplicationState& app);
 
   QLabel* resizeLabel_ = nullptr;
   QComboBox* resize_ = nullptr;
@@ -74,6 +88,10 @@ class ColourPanel : public PanelGroup {
   QLabel* ditherMixLabel_ = nullptr;
   QSpinBox* ditherMix_ = nullptr;
   QCheckBox* hue_ = nullptr;
+  QLabel* metricLabel_ = nullptr;
+  QComboBox* metric_ = nullptr;
+  QLabel* accuracy_ = nullptr;
+  QLabel* heatMap_ = nullptr;
   QCheckBox* cartoon_ = nullptr;
   QSpinBox* cartoonColours_ = nullptr;
   QListWidget* colours_ = nullptr;

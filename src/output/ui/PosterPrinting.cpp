@@ -56,8 +56,8 @@ bool PrintPoster(QPrinter& printer, const Image& result, const PrintChoices& cho
     printer.setPageOrientation(PosterLandscape(choices.landscape, choices.across, choices.down)
                                    ? QPageLayout::Landscape
                                    : QPageLayout::Portrait);
-  const PageLayout layout =
-      LayOutPage(page.width(), page.height(), result.width(), result.height(), choices.centre, choices.Zoom());
+  const PageLayout layout = LayOutPage(page.width(), page.height(), result.width(), result.height(),
+                                       choices.centre, choices.Zoom());
   const Image picture = PosterPicture(result, layout);
   QPainter painter;
   if (!painter.begin(&printer)) return false;

@@ -230,10 +230,11 @@ void PrintOptionsWindow::FormInitiate(const Image& result) {
   result_ = result;
   fittingScale_ = FittingScale(kPreviewAreaWidth, result.width());
   // The preview keeps its own copy: the window's picture may change under it.
-  preview_->SetPicture(result.empty() ? QImage()
-                                      : QImage(reinterpret_cast<const uchar*>(result_.data()), result_.width(),
-                                               result_.height(), result_.strideBytes(), QImage::Format_ARGB32)
-                                            .copy());
+  preview_->SetPicture(result.empty()
+                           ? QImage()
+                           : QImage(reinterpret_cast<const uchar*>(result_.data()), result_.width(),
+                                    result_.height(), result_.strideBytes(), QImage::Format_ARGB32)
+                                 .copy());
   {
     const QSignalBlocker quiet(scaleBar_);
     scaleBar_->setRange(ScaleBarMinimum(fittingScale_), ScaleBarMaximum(fittingScale_));
