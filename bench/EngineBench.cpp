@@ -101,6 +101,7 @@ BENCHMARK(BM_LimitingMatches)
     ->UseRealTime();
 BENCHMARK(BM_ResampleAndMatch_150_Hue)->Args({1296, 1130})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResampleAndMatch_150_Metric)
+    ->ArgsProduct({{36}, {36}, {0, 1, 2, 3}})
     ->ArgsProduct({{96}, {84}, {0, 1, 2, 3}})
     ->ArgsProduct({{1296}, {1130}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)

@@ -108,7 +108,8 @@ int RunTable(const TableOptions& o) {
   }
   Result<ColourTable> built = CreateNewTable(c, matrix, o.unity, app.session.CatalogueVersion);
   if (!built) return Fail(built.error());
-  if (const Status saved = SaveNewBricklinkSet(o.out, *built, WriteContextOf(app.session, app.settings), app.log);
+  if (const Status saved =
+          SaveNewBricklinkSet(o.out, *built, WriteContextOf(app.session, app.settings), app.log);
       !saved)
     return Fail(saved.error());
   std::cout << "wrote " << o.out << ": " << built->BrickCount << " parts in " << built->ColourCount
@@ -140,7 +141,9 @@ int RunUpdate(const UpdateOptions& o) {
     Progress progress;
     ProgressBar bar(progress, o.quiet);
     const Result<CatalogueUpdateInfo> info = UpdateCatalogueFromWeb(app, progress, o.check);
-    if (!info) return Fail(o.check ? info.error() : "the catalogue was not updated (the old one stays). " + info.error());
+    if (!info)
+      return Fail(o.check ? info.error()
+                          : "the catalogue was not updated (the old one stays). " + info.error());
     if (!info->Newer || o.check) {
       std::cout << "catalogue on the web: " << info->Version << "; yours: " << before << " ("
                 << (info->Newer ? "a newer catalogue is available" : "up to date") << ")\n";
@@ -150,8 +153,8 @@ int RunUpdate(const UpdateOptions& o) {
   // The new version is the program's from now on.
   if (app.session.CatalogueVersion != before && !SaveSettings(app))
     return Fail("the catalogue was updated but the settings file could not keep its version");
-  std::cout << "catalogue updated: " << app.catalogue.Parts.size() << " parts, " << app.catalogue.Colours.size()
-            << " colours, version " << app.session.CatalogueVersion << "\n";
+  std::cout << "catalogue updated: " << app.catalogue.Parts.size() << " parts, "
+            << app.catalogue.Colours.size() << " colours, version " << app.session.CatalogueVersion << "\n";
   return 0;
 }
 
@@ -216,16 +219,18 @@ void AddBricklinkCommands(CLI::App& app, ExitStatus& status) {
   bricklink->require_subcommand(1);
 
   static InfoOptions info;
-  auto* infoCmd = bricklink->add_subcommand("info", "What the catalogue copy holds, its version and update source");
+  auto* infoCmd =
+      bricklink->add_subcommand("info", "What the catalogue copy holds, its version and update source");
   infoCmd->add_flag("--json", info.json, "As JSON");
   infoCmd->callback([&status] { status.value = RunInfo(info); });
 
   static TableOptions table;
   auto* tableCmd = bricklink->add_subcommand("table", "Build a colour table of catalogue parts and colours");
   tableCmd->add_option("--parts", table.parts, "BrickLink part IDs, comma-separated (3024,3023)")->required();
-  tableCmd->add_option("--colours", table.colours,
-                       "BrickLink colour numbers, comma-separated (1,11,86), or \"all\": every colour "
-                       "that has a price for one of the parts")
+  tableCmd
+      ->add_option("--colours", table.colours,
+                   "BrickLink colour numbers, comma-separated (1,11,86), or \"all\": every colour "
+                   "that has a price for one of the parts")
       ->required();
   tableCmd->add_option("--price", table.price, "The price-guide figure that becomes the cost")
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kPriceOptions), std::end(kPriceOptions))));
@@ -235,15 +240,18 @@ void AddBricklinkCommands(CLI::App& app, ExitStatus& status) {
   tableCmd->callback([&status] { status.value = RunTable(table); });
 
   static UpdateOptions update;
-  auto* updateCmd = bricklink->add_subcommand("update", "Update the catalogue copy from the web or a zip file");
+  auto* updateCmd =
+      bricklink->add_subcommand("update", "Update the catalogue copy from the web or a zip file");
   auto* url = updateCmd->add_option("--url", update.url,
                                     "Address of the catalogue's information page (instead of the settings' "
                                     "[Bricklink] UpdateSource)");
   auto* zip = updateCmd->add_option("--zip", update.zip, "A catalogue zip file to install")
                   ->check(CLI::ExistingFile)
                   ->excludes(url);
-  updateCmd->add_option("--catalogue-version", update.version, "The version the zip's catalogue gets")->needs(zip);
-  updateCmd->add_flag("--check", update.check, "Only say whether a newer catalogue is available")->excludes(zip);
+  updateCmd->add_option("--catalogue-version", update.version, "The version the zip's catalogue gets")
+      ->needs(zip);
+  updateCmd->add_flag("--check", update.check, "Only say whether a newer catalogue is available")
+      ->excludes(zip);
   updateCmd->add_flag("--quiet", update.quiet, "No progress bar");
   updateCmd->callback([&status] { status.value = RunUpdate(update); });
 

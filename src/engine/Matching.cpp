@@ -60,6 +60,12 @@ ColourMatcher::ColourMatcher(const ColourTable& table, const std::vector<uint8_t
       activeBlue_.push_back(blue_[c]);
       activeHue_.push_back(hue_[c]);
       activeIndex_.push_back(static_cast<int>(c));
+      if (metric_ != ColourMetric::Rgb) {
+        activeL_.push_back(lab_[c].L);
+        activeA_.push_back(lab_[c].a);
+        activeB_.push_back(lab_[c].b);
+        activeChroma_.push_back(std::hypot(lab_[c].a, lab_[c].b));
+      }
     }
   }
   while (activeRed_.size() % 16 != 0) {
@@ -193,15 +199,80 @@ int ColourMatcher::Best(const Rgb& pixel) const {
   return Best(pixel, alone);
 }
 
+namespace {
+
+// The squares of cheap floors under the perceptual distances of pixel x to
+// n colours held as parallel arrays, and the squared CIE76 distances. For
+// CIE76 and CIE94 (x the reference, whose weights are fixed per pixel) the
+// floor is the distance itself. Under CIEDE2000 the lightness term keeps its
+// exact weight S_L; in the chroma-hue plane the primed differences span at
+// least the plain a*b* distance (a' stretches a by 1 + G >= 1), their
+// weights S_C >= S_H stay below 1 + 0.045 x 0.75 (C1 + C2) (C' <= 1.5 C),
+// and the rotation term, |R_T| < 2 sin 60°, leaves at least 1 - sin 60° >
+// 0.1339 of the two squares.
+TESSELLORA_DISTANCE_CLONES void PerceptualFloors(ColourMetric metric, const double* __restrict lightness,
+                                                 const double* __restrict aStar,
+                                                 const double* __restrict bStar,
+                                                 const double* __restrict chroma, int n, const Lab& x,
+                                                 double chromaX, double* __restrict floors,
+                                                 double* __restrict plain) {
+  // One loop per metric, without branches, so that each is vectorised.
+  for (int k = 0; k < n; ++k) {
+    const double dl = lightness[k] - x.L;
+    const double da = aStar[k] - x.a;
+    const double db = bStar[k] - x.b;
+    plain[k] = dl * dl + da * da + db * db;
+  }
+  if (metric == ColourMetric::Cie94) {
+    const double sc = 1 + 0.045 * chromaX;
+    const double sh = 1 + 0.015 * chromaX;
+    for (int k = 0; k < n; ++k) {
+      const double dl = lightness[k] - x.L;
+      const double dc = chromaX - chroma[k];
+      const double hue = std::max(0.0, plain[k] - dl * dl - dc * dc);
+      floors[k] = dl * dl + dc * dc / (sc * sc) + hue / (sh * sh);
+    }
+  } else if (metric == ColourMetric::Ciede2000) {
+    for (int k = 0; k < n; ++k) {
+      const double dl = lightness[k] - x.L;
+      const double meanL = (x.L + lightness[k]) / 2 - 50;
+      const double sl = 1 + 0.015 * meanL * meanL / std::sqrt(20 + meanL * meanL);
+      const double sc = 1 + 0.03375 * (chromaX + chroma[k]);
+      floors[k] = dl * dl / (sl * sl) + 0.1339 * (plain[k] - dl * dl) / (sc * sc);
+    }
+  } else {
+    for (int k = 0; k < n; ++k) floors[k] = plain[k];
+  }
+}
+
+}  // namespace
+
 int ColourMatcher::BestPerceptual(const Rgb& pixel, bool& alone) const {
   if (activeIndex_.empty()) return CandidateOrder(pixel)[1] - 1;
   const Lab lab = LabOf(pixel);
+  const size_t n = activeIndex_.size();
   thread_local std::vector<int32_t> distances;
-  distances.resize(activeIndex_.size());
-  int32_t least = kExcludedPerceptual;
-  for (size_t k = 0; k < activeIndex_.size(); ++k) {
+  thread_local std::vector<double> floors, plain;
+  distances.assign(n, kExcludedPerceptual);
+  floors.resize(n);
+  plain.resize(n);
+  PerceptualFloors(metric_, activeL_.data(), activeA_.data(), activeB_.data(), activeChroma_.data(),
+                   static_cast<int>(n), lab, std::hypot(lab.a, lab.b), floors.data(), plain.data());
+  // Measure first the colour nearest in Lab, then only the colours whose
+  // floor does not lie beyond the least distance found (with a unit to
+  // spare for the rounding): every colour at the least distance is measured,
+  // so the tie rule sees them all.
+  const std::vector<double>& guess = metric_ == ColourMetric::Ciede2000 ? plain : floors;
+  const size_t first = static_cast<size_t>(std::min_element(guess.begin(), guess.end()) - guess.begin());
+  int32_t least = distances[first] = PerceptualDistance(lab, activeIndex_[first]);
+  double limit = (least + 1.0) / kPerceptualScale;
+  for (size_t k = 0; k < n; ++k) {
+    if (k == first || floors[k] > limit * limit) continue;
     distances[k] = PerceptualDistance(lab, activeIndex_[k]);
-    least = std::min(least, distances[k]);
+    if (distances[k] < least) {
+      least = distances[k];
+      limit = (least + 1.0) / kPerceptualScale;
+    }
   }
   thread_local std::vector<int> tied;
   tied.clear();

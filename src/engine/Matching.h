@@ -82,6 +82,8 @@ class ColourMatcher {
   bool useHue_ = false;
   ColourMetric metric_ = ColourMetric::Rgb;
   std::vector<Lab> lab_;  // every colour in CIELAB, for the perceptual metrics
+  // The active colours' L*, a*, b* and chroma side by side, for the floors.
+  std::vector<double> activeL_, activeA_, activeB_, activeChroma_;
   std::vector<int16_t> red_, green_, blue_, hue_;
   // The active colours alone, padded to a multiple of 16 with colours too
   // far away to ever be nearest; their table indices in activeIndex_.

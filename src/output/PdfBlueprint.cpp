@@ -746,10 +746,10 @@ std::vector<ProjectLine> ProjectLines(const BlueprintInputs& in, const PdfOption
       {10, texts.Iact(iact::BasePlateIds) + ":", ""},
   };
   if (in.MeanDeltaE2000 >= 0)
-    lines.insert(lines.end() - 1, {9, texts.Intf(intf::ColourAccuracy) + ":",
-                                   Format("%s %.2f, %s %.2f", texts.Intf(intf::AccuracyMean).c_str(),
-                                          in.MeanDeltaE2000, texts.Intf(intf::AccuracyP95).c_str(),
-                                          in.P95DeltaE2000)});
+    lines.insert(lines.end() - 1,
+                 {9, texts.Intf(intf::ColourAccuracy) + ":",
+                  Format("%s %.2f, %s %.2f", texts.Intf(intf::AccuracyMean).c_str(), in.MeanDeltaE2000,
+                         texts.Intf(intf::AccuracyP95).c_str(), in.P95DeltaE2000)});
   return lines;
 }
 

@@ -35,10 +35,13 @@ Image PictureOf(int width, int height, const std::vector<Rgb>& pixels) {
 
 TEST(HueDistance, HueStepsRoundHalfToEvenAndWrapAround) {
   const std::pair<Rgb, int> steps[] = {
-      {{255, 0, 0}, 0},     {{0, 255, 0}, 85},   {{0, 0, 255}, 170},
-      {{128, 128, 128}, 0}, {{255, 255, 0}, 42},  // 1/6 of the circle is 42.5: the red maximum wins the tie,
-                                                  // half to even
-      {{255, 0, 255}, 212},                       // 5/6 is 212.5
+      {{255, 0, 0}, 0},
+      {{0, 255, 0}, 85},
+      {{0, 0, 255}, 170},
+      {{128, 128, 128}, 0},
+      {{255, 255, 0}, 42},   // 1/6 of the circle is 42.5: the red maximum wins the tie,
+                             // half to even
+      {{255, 0, 255}, 212},  // 5/6 is 212.5
   };
   for (const auto& [colour, step] : steps) EXPECT_EQ(HueStep(colour), step);
   EXPECT_EQ(HueDistance({255, 0, 0}, {0, 0, 255}), 85);     // the short way round
@@ -209,6 +212,28 @@ TEST(ColourMatcher, PerceptualMetricsRankByTheirLabDistance) {
   EXPECT_FALSE(alone);
 }
 
+// Best() measures only the colours whose cheap floor may beat the nearest
+// found so far; the candidate order measures them all. Both must agree.
+TEST(ColourMatcher, PerceptualShortCutsMeasureEveryColourThatCanWin) {
+  std::mt19937 random(11);
+  auto channel = [&] { return static_cast<int>(random() % 256); };
+  for (ColourMetric metric : {ColourMetric::Cie76, ColourMetric::Cie94, ColourMetric::Ciede2000}) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<Rgb> palette;
+      for (int c = 0; c < 60; ++c) palette.push_back({channel(), channel(), channel()});
+      ColourTable table = TableOf(palette);
+      for (auto& active : table.Active) active = random() % 5 == 0 ? 0 : 1;
+      const ColourMatcher matcher(table, table.Active, false, metric);
+      for (int i = 0; i < 200; ++i) {
+        const Rgb pixel{channel(), channel(), channel()};
+        ASSERT_EQ(matcher.Best(pixel), matcher.BestThree(pixel)[0])
+            << ColourMetricName(metric) << " round " << round << " pixel " << pixel.red << "," << pixel.green
+            << "," << pixel.blue;
+      }
+    }
+  }
+}
+
 TEST(MatchPicture, TiesNoActiveColourAndGreyWithHue) {
   // Three colours at the same distance: the lowest index wins.
   const ColourTable three = TableOf({{20, 10, 10}, {0, 10, 10}, {10, 20, 10}});
@@ -250,7 +275,8 @@ TEST(MatchPicture, EachRowIsToldOnceWhenFinal) {
                                          told[static_cast<size_t>(y)].assign(row, row + 64);
                                        });
   for (int y = 0; y < 300; ++y)
-    EXPECT_EQ(told[static_cast<size_t>(y)], std::vector<uint32_t>(out.matched.row(y), out.matched.row(y) + 64));
+    EXPECT_EQ(told[static_cast<size_t>(y)],
+              std::vector<uint32_t>(out.matched.row(y), out.matched.row(y) + 64));
 }
 
 TEST(MatchPicture, CancelLeavesTheRemainingRowsUntouched) {

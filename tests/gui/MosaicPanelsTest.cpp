@@ -316,7 +316,8 @@ void MosaicPanelsTest::theColourDistanceAndTheAccuracyOfTheMosaic() {
   const tessellora::MatchQuality& quality = window->app().session.Quality;
   QCOMPARE(quality.width, 40);
   const QString accuracy = panel->accuracyLabel()->text();
-  QVERIFY2(accuracy.startsWith(QString::fromUtf8("Colour accuracy (\u0394E2000): mean ")), qPrintable(accuracy));
+  QVERIFY2(accuracy.startsWith(QString::fromUtf8("Colour accuracy (\u0394E2000): mean ")),
+           qPrintable(accuracy));
   QVERIFY(accuracy.contains(QString::number(quality.meanDeltaE2000, 'f', 2)));
   QVERIFY(panel->heatMap()->isVisible());
   QCOMPARE(panel->heatMap()->pixmap().width(), 200);  // 40 studs, 5 pixels each
