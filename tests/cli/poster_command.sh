@@ -21,20 +21,13 @@ grep -q "^Page size:.*(A4)" "$work/info.txt" || fail "not A4"
 pdftoppm -r 36 "$work/p.pdf" "$work/sheet"
 convert "$work/m.png" "$work/m.ppm"
 
-python3 - "$work" << 'PY' || fail "the sheets do not show the picture's tiles"
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$work" << 'PY' || fail "the sheets do not show the picture's tiles"
 import sys
+from ppm import read_ppm
 work = sys.argv[1]
 
 def ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace(): pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace(): pos += 1
-        fields.append(data[start:pos])
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:]
+    return read_ppm(path)
 
 def at(img, x, y):
     width, height, pixels = img

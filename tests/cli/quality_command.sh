@@ -16,19 +16,13 @@ for photo in chelsea.png coffee.png; do
     convert "$work/$metric.png" "$work/$metric.ppm"
   done
   convert "$work/reference.png" "$work/reference.ppm"
-  python3 - "$work" "$photo" << 'PY' || fail "$photo: the accuracy report"
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$work" "$photo" << 'PY' || fail "$photo: the accuracy report"
 import json, math, sys
+from ppm import read_ppm
 work, photo = sys.argv[1], sys.argv[2]
 
 def ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace(): pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace(): pos += 1
-        fields.append(data[start:pos])
-    pixels = data[pos + 1:]
+    pixels = read_ppm(path)[2]
     return [tuple(pixels[i:i + 3]) for i in range(0, len(pixels), 3)]
 
 def lab(rgb):
