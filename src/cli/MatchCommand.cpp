@@ -160,8 +160,7 @@ int RunMatch(const MatchOptions& o, const CLI::App* command) {
   // The picture at one pixel per stud, as matching cut and resized it.
   if (measure && reference.empty())
     reference = TransparencyMask(source.picture, request.width, request.height, s, selection);
-  for (int y = 0; y < reference.height(); ++y)
-    for (int x = 0; x < reference.width(); ++x) reference.at(x, y) |= 0xFF000000u;
+  if (!reference.empty()) reference = DropAlpha(reference);
   const std::optional<Result<std::string>> written = rowWriter ? rowWriter->Finish() : std::nullopt;
   for (const std::string& line : app.log.Lines()) std::cerr << line << "\n";
   if (!result.completed) {

@@ -25,10 +25,6 @@ namespace tessellora::gui {
 
 namespace {
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 // What a print takes from the print options window, which leaves the top
 // while the system's dialogs are up; the printer prepared from it.
 struct PrintJob {

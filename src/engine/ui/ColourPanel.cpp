@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "app/ApplicationState.h"
@@ -249,6 +250,7 @@ void ColourPanel::ShowAccuracy(const ApplicationState& app) {
     accuracy_->clear();
     heatMap_->clear();
     heatMap_->hide();
+    mapped_ = {};
     return;
   }
   const LanguageTexts& t = app.texts;
@@ -257,6 +259,13 @@ void ColourPanel::ShowAccuracy(const ApplicationState& app) {
                          .arg(quality.meanDeltaE2000, 0, 'f', 2)
                          .arg(Q(t.Intf(intf::AccuracyP95)))
                          .arg(quality.p95DeltaE2000, 0, 'f', 2));
+  // The map is drawn once per mosaic (told apart by its size and figures),
+  // not on every refresh of the panel.
+  const std::array<double, 4> mapped{static_cast<double>(quality.width), static_cast<double>(quality.height),
+                                     quality.meanDeltaE2000, quality.p95DeltaE2000};
+  heatMap_->show();
+  if (mapped == mapped_) return;
+  mapped_ = mapped;
   // At most 200 pixels across, each stud a sharp block of at least a pixel.
   const QImage map = ErrorHeatMap(quality);
   const int scale = std::max(1, kHeatMapWidth / std::max(1, map.width()));
@@ -264,7 +273,6 @@ void ColourPanel::ShowAccuracy(const ApplicationState& app) {
                            ? map.scaledToWidth(kHeatMapWidth, Qt::SmoothTransformation)
                            : map.scaled(map.width() * scale, map.height() * scale);
   heatMap_->setPixmap(QPixmap::fromImage(shown));
-  heatMap_->show();
 }
 
 QImage ErrorHeatMap(const MatchQuality& quality) {

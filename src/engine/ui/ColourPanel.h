@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
 
 #include "app/ui/PanelGroup.h"
 
@@ -92,6 +93,7 @@ class ColourPanel : public PanelGroup {
   QComboBox* metric_ = nullptr;
   QLabel* accuracy_ = nullptr;
   QLabel* heatMap_ = nullptr;
+  std::array<double, 4> mapped_{};  // size and figures of the mosaic the map shows
   QCheckBox* cartoon_ = nullptr;
   QSpinBox* cartoonColours_ = nullptr;
   QListWidget* colours_ = nullptr;

@@ -13,16 +13,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/ui/PanelGroup.h"
 #include "lang/LanguageTexts.h"
 #include "lang/TextKeys.h"
 
 namespace tessellora {
 
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 constexpr int kPanelWidth = kPreviewAreaWidth + 2 * PrintOptionsWindow::kPanelMargin;
 constexpr int kPanelHeight = kPreviewAreaHeight + 2 * PrintOptionsWindow::kPanelMargin;
